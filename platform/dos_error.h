@@ -1,0 +1,28 @@
+// DOS error numbers, the codes the system reports for failed file operations.
+//
+// DosErrorFromErrno is the one place that looks at errno values; everything above the
+// platform layer sees only these numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace kivo {
+
+namespace dos {
+inline constexpr uint16_t kInvalidFunction = 1;  // file sharing not installed (lock calls)
+inline constexpr uint16_t kFileNotFound = 2;
+inline constexpr uint16_t kPathNotFound = 3;
+inline constexpr uint16_t kTooManyOpenFiles = 4;
+inline constexpr uint16_t kAccessDenied = 5;
+inline constexpr uint16_t kInvalidHandle = 6;
+inline constexpr uint16_t kInvalidDrive = 15;
+inline constexpr uint16_t kWriteFault = 29;
+inline constexpr uint16_t kReadFault = 30;
+inline constexpr uint16_t kLockViolation = 33;
+inline constexpr uint16_t kDiskFull = 39;
+}  // namespace dos
+
+// Maps a POSIX errno value to the DOS error number the system reports.
+uint16_t DosErrorFromErrno(int err);
+
+}  // namespace kivo
