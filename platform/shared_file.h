@@ -1,0 +1,91 @@
+// Shared file operations: files shared with RemoteAccess, tossers, readers and the other nodes.
+//
+// Every open is deny-none. Opening an existing file, reading a block and writing a block are
+// each tried up to kShareRetryCount times while the answer is "access denied" (5), with no
+// pause. Byte-range locks are fcntl open-file-description locks (F_OFD_SETLK) on exactly the
+// bytes asked for, tried up to kShareRetryCount times while refused (33), pausing
+// kLockRetryDelay after each refusal through the clock. The last DOS error of a failed step is
+// kept as LastFileError(), the code the message base writers report.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/result_code.h"
+
+namespace kivo {
+
+inline constexpr int kShareRetryCount = 150;
+inline constexpr std::chrono::milliseconds kLockRetryDelay{100};
+
+enum class ShareMode {
+  kReadWrite,  // read/write, deny none (DOS open mode 66)
+  kReadOnly,   // read only, deny none (DOS open mode 64)
+};
+
+class SharedFile {
+ public:
+  SharedFile() = default;
+  ~SharedFile();
+  SharedFile(SharedFile&& other) noexcept;
+  SharedFile& operator=(SharedFile&& other) noexcept;
+  SharedFile(const SharedFile&) = delete;
+  SharedFile& operator=(const SharedFile&) = delete;
+
+  // Opens an existing file; 2 file not found, 3 path not found, 15 invalid drive, ...
+  [[nodiscard]] static ResultCode Open(std::string_view dosPath, ShareMode mode, SharedFile& out);
+  // Creates the file, or truncates an existing one, for reading and writing.
+  [[nodiscard]] static ResultCode Create(std::string_view dosPath, SharedFile& out);
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& hostPath() const { return hostPath_; }
+
+  // Reads up to `size` bytes at the current position; `got` is how many were read (fewer at
+  // the end of the file, which is no error).
+  [[nodiscard]] ResultCode Read(void* buffer, size_t size, size_t& got);
+  // Writes all `size` bytes at the current position; a short write is disk full (39).
+  [[nodiscard]] ResultCode Write(const void* buffer, size_t size);
+  [[nodiscard]] ResultCode Seek(uint64_t position);
+  uint64_t Position() const { return position_; }
+  // The file's current size, or -1 on error.
+  int64_t Size() const;
+  [[nodiscard]] ResultCode Truncate(uint64_t size);
+
+  // Locks bytes [start, start + length): retried while refused; answers 0 or the DOS error
+  // (33 when every retry was refused).
+  [[nodiscard]] ResultCode Lock(uint32_t start, uint32_t length);
+  // Locks once, without retries: 0 or 33.
+  [[nodiscard]] ResultCode TryLock(uint32_t start, uint32_t length);
+  [[nodiscard]] ResultCode Unlock(uint32_t start, uint32_t length);
+
+  // Commits the file's data to disk; nothing is reported.
+  void Commit();
+  // Closes the file; answers the DOS error of the close.
+  [[nodiscard]] ResultCode Close();
+
+ private:
+  int fd_ = -1;
+  uint64_t position_ = 0;
+  std::string hostPath_;
+};
+
+// The DOS error of the last failed shared-file step (0 after none).
+uint16_t LastFileError();
+void ClearLastFileError();
+
+// True when the file exists (a regular file; not a directory).
+bool FileExists(std::string_view dosPath);
+// The size of the file, or -1 when it does not exist.
+int64_t FileSizeOf(std::string_view dosPath);
+// True when the directory exists.
+bool DirectoryExists(std::string_view dosPath);
+// Creates every missing directory of the path in turn (errors ignored); answers whether the
+// directory exists afterwards.
+bool MakeDirectoryPath(std::string_view dosPath);
+// Deletes the file: 0, or the DOS error.
+[[nodiscard]] ResultCode DeleteFile(std::string_view dosPath);
+
+}  // namespace kivo
