@@ -1,0 +1,30 @@
+// The engine log (KIVO.LOG or the configured name): one time-stamped line per step.
+//
+// The file is opened, appended and closed around every line, so it is always complete on
+// disk and other programs may read or rotate it between lines. Before every line the log
+// name is bound afresh from blocks 1 and 2 of KIVO.CFG, so a configuration saved while the
+// engine runs takes effect at once.
+//
+// A line: marker ('>' information, '!' warning or posting step), blank, "DD-Mon", blank,
+// "HH:MM:SS", blank, "KV0" + node text, blank, text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kivo {
+
+enum class LogType { kInfo = 1, kWarning = 2 };
+
+// Reads blocks 1 and 2 of KIVO.CFG and answers the bound log file name: `logFile` upper-cased
+// with every "*N" replaced by the node text, or "KIVO.LOG" when empty.
+std::string OpenLog(std::string_view nodeText);
+// Creates the log with its header line "KIVO v1.31 Log created" and an empty line when it
+// cannot be opened for reading; otherwise leaves it unchanged.
+void StartLog(std::string_view nodeText);
+// Appends one line of the given type.
+void LogLine(LogType type, std::string_view text, std::string_view nodeText);
+// Appends one empty line (between the sections of a run).
+void LogBlankLine(std::string_view nodeText);
+
+}  // namespace kivo

@@ -1,0 +1,39 @@
+// What one run of the engine holds for its whole length: the node, the RemoteAccess
+// directory and log, CONFIG.RA's image, the configuration blocks, the in-memory copy of the
+// state record, and the three run flags.
+//
+// The state record in here is the engine core's copy. The posting routines keep their own
+// and the two meet only through KIVO.DAT: the core writes its copy before every posting call
+// and reads the file back afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/kivo_config.h"
+#include "common/state_record.h"
+#include "engine/config_ra.h"
+
+namespace kivo {
+
+inline constexpr const char* kConfigFileName = "KIVO.CFG";
+inline constexpr const char* kStateFileName = "KIVO.DAT";
+inline constexpr const char* kScanningText = "Scanning.....";
+inline constexpr const char* kWorkingText = "Working......";
+
+struct RunContext {
+  std::string nodeString = "1";  // handed to every log line and posting call
+  int16_t nodeNumber = 1;
+  std::string raDirectory;  // upper case, node substituted
+  std::string raLogPath;    // from CONFIG.RA, upper case, node substituted
+
+  KivoConfig config;          // blocks 1 and 2 at start-up; block 3 read by the daily pass
+  ConfigRa configRa;          // the first 6331 bytes of CONFIG.RA
+  OwnedRecord<StateRecord> state;
+
+  bool noCaller = false;         // the log holds no session
+  bool externalDrop = false;     // the carrier dropped inside an external program
+  bool incompleteLogon = false;  // the session ended before the logon completed
+};
+
+}  // namespace kivo
