@@ -11,9 +11,9 @@
 namespace kivo {
 
 struct LocalDateTime {
-  int year = 1980;   // four digits
-  int month = 1;     // 1..12
-  int day = 1;       // 1..31
+  int year = 1980;  // four digits
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;
@@ -32,11 +32,14 @@ class Clock {
   virtual uint32_t TimerTicks() = 0;
 };
 
+// The host's clock in local time (through the C library, so libfaketime applies); Pause sleeps.
 Clock& SystemClock();
+// The clock the system uses: the innermost ScopedClock's, else SystemClock().
 Clock& CurrentClock();
 
 // A clock a test sets: Now() answers the set moment, Pause() advances it without sleeping and
-// adds to pausedTotal().
+// adds to pausedTotal() (across midnight the date and the day of week move on with it);
+// TimerTicks() answers the ticks of the set moment.
 class FakeClock : public Clock {
  public:
   explicit FakeClock(LocalDateTime now) : now_(now) {}

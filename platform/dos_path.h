@@ -2,7 +2,11 @@
 // environment becomes a host path here, and nowhere else.
 //
 // - `\` and `/` both separate components; a path that starts with `/` is a host path as it
-//   stands (after separator conversion).
+//   stands (after separator conversion): it is taken from the host's root, not from a drive or
+//   the current directory, and its components are looked up like any others (below), so a JAM
+//   base named by a host path finds the lower-case files that other tools create. Empty
+//   components (doubled or trailing separators) are dropped: "C:\RA\" is the directory C:\RA.
+//   "." and ".." pass through unchanged.
 // - `X:` at the start names a drive, mapped by the environment variable KIVO_DRIVES, for
 //   example "C=/srv/bbs/drive_c;D=/mnt/d" (letters in either case). A drive without an entry
 //   does not exist (DOS error 15). "X:" followed by a relative path is taken from the drive's
@@ -10,7 +14,9 @@
 // - Any other path is relative to the current directory.
 // - Each component that exists is found by its exact name first, then by a case-insensitive
 //   match; a component that does not exist keeps the case it was given, so a created file
-//   has the name the system gives it.
+//   has the name the system gives it. When several entries match case-insensitively and none
+//   exactly, the smallest in byte order is taken, whatever order the directory lists them in.
+// - An empty path, or one holding a NUL byte, is not found (3).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +34,8 @@ struct HostPath {
 // Every directory component before the last must exist, else error 3.
 HostPath ResolveDosPath(std::string_view dosPath);
 
-// The host directory a drive letter is mapped to by KIVO_DRIVES, or empty when unmapped.
+// The host directory a drive letter is mapped to by KIVO_DRIVES, or empty when unmapped (or
+// not a letter). The first entry for a letter counts; trailing '/' of the entry are dropped.
 std::string DriveRoot(char letter);
 
 }  // namespace kivo

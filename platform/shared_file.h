@@ -6,6 +6,10 @@
 // bytes asked for, tried up to kShareRetryCount times while refused (33), pausing
 // kLockRetryDelay after each refusal through the clock. The last DOS error of a failed step is
 // kept as LastFileError(), the code the message base writers report.
+//
+// Each system call first passes the fault hook of file_faults.h, through which tests make any
+// operation fail. Descriptors are opened close-on-exec, so a child program never inherits one
+// (and with it a lock). Paths are DOS-style and go through ResolveDosPath.
 #pragma once
 
 #include <chrono>
@@ -14,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
 #include "platform/result_code.h"
 
 namespace kivo {
@@ -35,7 +40,8 @@ class SharedFile {
   SharedFile(const SharedFile&) = delete;
   SharedFile& operator=(const SharedFile&) = delete;
 
-  // Opens an existing file; 2 file not found, 3 path not found, 15 invalid drive, ...
+  // Opens an existing file; 2 file not found, 3 path not found, 15 invalid drive, 5 access
+  // denied (also for a directory), ... Whatever `out` held is closed first.
   [[nodiscard]] static ResultCode Open(std::string_view dosPath, ShareMode mode, SharedFile& out);
   // Creates the file, or truncates an existing one, for reading and writing.
   [[nodiscard]] static ResultCode Create(std::string_view dosPath, SharedFile& out);
@@ -55,15 +61,20 @@ class SharedFile {
   [[nodiscard]] ResultCode Truncate(uint64_t size);
 
   // Locks bytes [start, start + length): retried while refused; answers 0 or the DOS error
-  // (33 when every retry was refused).
+  // (33 when every retry was refused). The file must be open for writing. Locking the same bytes
+  // again through this object succeeds (a lock never excludes its own holder); another
+  // SharedFile of the same file, in this process or another, is refused. "Locks not supported"
+  // counts as success. A length of 0 locks nothing and answers 0.
   [[nodiscard]] ResultCode Lock(uint32_t start, uint32_t length);
   // Locks once, without retries: 0 or 33.
   [[nodiscard]] ResultCode TryLock(uint32_t start, uint32_t length);
   [[nodiscard]] ResultCode Unlock(uint32_t start, uint32_t length);
 
-  // Commits the file's data to disk; nothing is reported.
+  // Commits the file's data to disk; nothing is reported, but a failure is kept as
+  // LastFileError().
   void Commit();
-  // Closes the file; answers the DOS error of the close.
+  // Closes the file and releases its locks; answers the DOS error of the close (6 when it was
+  // not open). The object is closed afterwards even when an error is answered.
   [[nodiscard]] ResultCode Close();
 
  private:
@@ -78,7 +89,7 @@ void ClearLastFileError();
 
 // True when the file exists (a regular file; not a directory).
 bool FileExists(std::string_view dosPath);
-// The size of the file, or -1 when it does not exist.
+// The size of the file, or -1 when it does not exist (or is a directory).
 int64_t FileSizeOf(std::string_view dosPath);
 // True when the directory exists.
 bool DirectoryExists(std::string_view dosPath);

@@ -1,0 +1,292 @@
+#include "platform/shared_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/file_faults.h"
+
+namespace kivo {
+
+namespace {
+
+uint16_t g_lastFileError = 0;
+
+// Records the DOS error of a failed step and answers it.
+ResultCode Fail(uint16_t code) {
+  if (code != 0) g_lastFileError = code;
+  return code;
+}
+
+ResultCode FailErrno(int err) { return Fail(DosErrorFromErrno(err)); }
+
+// A refusal that is worth another try: DOS "access denied" (a sharing conflict), or an
+// interrupted call.
+bool WorthRetrying(int err) { return err == EINTR || DosErrorFromErrno(err) == dos::kAccessDenied; }
+
+// The kernel's ways of saying it has no byte-range locks here (no OFD locks, a file system or
+// NFS mount without a lock manager). DOS answers "invalid function" when file sharing is not
+// installed, and the system takes that as success.
+bool LocksNotSupported(int err) { return err == EINVAL || err == ENOLCK; }
+
+// One try to set (F_WRLCK) or clear (F_UNLCK) the lock on bytes [start, start + length).
+// Answers 0 (also when locks are not supported), 33 when another holder refuses it, or the
+// DOS error.
+//
+// Why open-file-description locks: classic POSIX record locks (F_SETLK) belong to the process,
+// and closing *any* descriptor of the file in that process drops all of them, so opening and
+// closing the same base through a second SharedFile would silently unlock the first. An OFD
+// lock belongs to the open file description that took it and lasts until that description is
+// closed; it conflicts with OFD and classic locks of other descriptions and other processes
+// (the jamlib-based tossers take classic locks on the same bytes), and also with an OFD lock
+// of a second SharedFile in this process. What it does not do is exclude the description that
+// holds it: locking again through the same SharedFile succeeds, as does a child that inherited
+// the descriptor, which shares the description. Opens use O_CLOEXEC, so a program run by the
+// engine does not inherit a base's descriptor and with it the lock.
+uint16_t SetLockOnce(int fd, short type, uint32_t start, uint32_t length, FileOp op) {
+  int err = InjectedFileFault(op);
+  if (err == 0) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(start);
+    range.l_len = static_cast<off_t>(length);
+    range.l_pid = 0;  // must be 0 for OFD locks
+    if (fcntl(fd, F_OFD_SETLK, &range) == 0) return 0;
+    err = errno;
+  }
+  if (LocksNotSupported(err)) return 0;
+  if (err == EACCES || err == EAGAIN) return dos::kLockViolation;
+  return DosErrorFromErrno(err);
+}
+
+bool StatOf(std::string_view dosPath, struct stat& st) {
+  const HostPath host = ResolveDosPath(dosPath);
+  return host.error == 0 && stat(host.path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+uint16_t LastFileError() { return g_lastFileError; }
+void ClearLastFileError() { g_lastFileError = 0; }
+
+SharedFile::~SharedFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+SharedFile::SharedFile(SharedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      position_(std::exchange(other.position_, 0)),
+      hostPath_(std::move(other.hostPath_)) {}
+
+SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    position_ = std::exchange(other.position_, 0);
+    hostPath_ = std::move(other.hostPath_);
+  }
+  return *this;
+}
+
+ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile& out) {
+  out = SharedFile();
+  const HostPath host = ResolveDosPath(dosPath);
+  if (host.error != 0) return Fail(host.error);
+  const int flags = (mode == ShareMode::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  int err = 0;
+  for (int tries = 1;; ++tries) {
+    int fd = -1;
+    err = InjectedFileFault(FileOp::kOpen);
+    if (err == 0) {
+      fd = open(host.path.c_str(), flags);
+      if (fd < 0) err = errno;
+    }
+    if (err == 0) {
+      // A directory opens read-only on Linux; DOS refuses to open one as a file.
+      struct stat st;
+      if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return Fail(dos::kAccessDenied);
+      }
+      out.fd_ = fd;
+      out.hostPath_ = host.path;
+      return ResultCode::Success();
+    }
+    if (!WorthRetrying(err) || tries >= kShareRetryCount) break;
+  }
+  return FailErrno(err);
+}
+
+ResultCode SharedFile::Create(std::string_view dosPath, SharedFile& out) {
+  out = SharedFile();
+  const HostPath host = ResolveDosPath(dosPath);
+  if (host.error != 0) return Fail(host.error);
+  int err = InjectedFileFault(FileOp::kOpen);
+  if (err == 0) {
+    const int fd = open(host.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      out.fd_ = fd;
+      out.hostPath_ = host.path;
+      return ResultCode::Success();
+    }
+    err = errno;
+  }
+  return FailErrno(err);
+}
+
+ResultCode SharedFile::Read(void* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  int tries = 0;
+  while (got < size) {
+    ssize_t n = -1;
+    int err = InjectedFileFault(FileOp::kRead);
+    if (err == 0) {
+      n = pread(fd_, bytes + got, size - got, static_cast<off_t>(position_));
+      if (n < 0) err = errno;
+    }
+    if (err == 0) {
+      if (n == 0) break;  // end of file
+      got += static_cast<size_t>(n);
+      position_ += static_cast<uint64_t>(n);
+      continue;
+    }
+    if (WorthRetrying(err) && ++tries < kShareRetryCount) continue;
+    return FailErrno(err);
+  }
+  return ResultCode::Success();
+}
+
+ResultCode SharedFile::Write(const void* buffer, size_t size) {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  size_t done = 0;
+  int tries = 0;
+  while (done < size) {
+    ssize_t n = -1;
+    int err = InjectedFileFault(FileOp::kWrite);
+    if (err == 0) {
+      n = pwrite(fd_, bytes + done, size - done, static_cast<off_t>(position_));
+      if (n < 0) err = errno;
+    }
+    if (err == 0) {
+      // A write that takes nothing and names no error leaves no room: disk full.
+      if (n == 0) return Fail(dos::kDiskFull);
+      done += static_cast<size_t>(n);
+      position_ += static_cast<uint64_t>(n);
+      continue;
+    }
+    if (WorthRetrying(err) && ++tries < kShareRetryCount) continue;
+    return FailErrno(err);
+  }
+  return ResultCode::Success();
+}
+
+ResultCode SharedFile::Seek(uint64_t position) {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  position_ = position;
+  return ResultCode::Success();
+}
+
+int64_t SharedFile::Size() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+ResultCode SharedFile::Truncate(uint64_t size) {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  int err = InjectedFileFault(FileOp::kTruncate);
+  if (err == 0 && ftruncate(fd_, static_cast<off_t>(size)) != 0) err = errno;
+  return err == 0 ? ResultCode::Success() : FailErrno(err);
+}
+
+ResultCode SharedFile::Lock(uint32_t start, uint32_t length) {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (length == 0) return ResultCode::Success();
+  for (int tries = 1;; ++tries) {
+    const uint16_t code = SetLockOnce(fd_, F_WRLCK, start, length, FileOp::kLock);
+    if (code != dos::kLockViolation) return Fail(code);
+    CurrentClock().Pause(kLockRetryDelay);
+    if (tries >= kShareRetryCount) return Fail(code);
+  }
+}
+
+ResultCode SharedFile::TryLock(uint32_t start, uint32_t length) {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (length == 0) return ResultCode::Success();
+  return Fail(SetLockOnce(fd_, F_WRLCK, start, length, FileOp::kLock));
+}
+
+ResultCode SharedFile::Unlock(uint32_t start, uint32_t length) {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (length == 0) return ResultCode::Success();
+  return Fail(SetLockOnce(fd_, F_UNLCK, start, length, FileOp::kUnlock));
+}
+
+void SharedFile::Commit() {
+  if (fd_ < 0) {
+    (void)Fail(dos::kInvalidHandle);
+    return;
+  }
+  int err = InjectedFileFault(FileOp::kSync);
+  if (err == 0 && fdatasync(fd_) != 0) err = errno;
+  if (err != 0) (void)FailErrno(err);
+}
+
+ResultCode SharedFile::Close() {
+  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  int err = InjectedFileFault(FileOp::kClose);
+  // The descriptor is released even when close reports an error; it must not be closed twice.
+  if (close(std::exchange(fd_, -1)) != 0 && err == 0) err = errno;
+  position_ = 0;
+  return err == 0 ? ResultCode::Success() : FailErrno(err);
+}
+
+bool FileExists(std::string_view dosPath) {
+  struct stat st;
+  return StatOf(dosPath, st) && S_ISREG(st.st_mode);
+}
+
+int64_t FileSizeOf(std::string_view dosPath) {
+  struct stat st;
+  if (!StatOf(dosPath, st) || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool DirectoryExists(std::string_view dosPath) {
+  struct stat st;
+  return StatOf(dosPath, st) && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectoryPath(std::string_view dosPath) {
+  // Each prefix that ends before a separator, then the whole path, is created in turn; a
+  // prefix is resolved only once its parents exist, so existing directories are found in any
+  // case and new ones take the case given.
+  for (size_t i = 1; i <= dosPath.size(); ++i) {
+    const bool atSeparator = i < dosPath.size() && (dosPath[i] == '\\' || dosPath[i] == '/');
+    if (!atSeparator && i < dosPath.size()) continue;
+    const char before = dosPath[i - 1];
+    if (before == ':' || before == '\\' || before == '/') continue;
+    const HostPath host = ResolveDosPath(dosPath.substr(0, i));
+    if (host.error == 0) mkdir(host.path.c_str(), 0777);
+  }
+  return DirectoryExists(dosPath);
+}
+
+ResultCode DeleteFile(std::string_view dosPath) {
+  const HostPath host = ResolveDosPath(dosPath);
+  if (host.error != 0) return Fail(host.error);
+  if (unlink(host.path.c_str()) != 0) return FailErrno(errno);
+  return ResultCode::Success();
+}
+
+}  // namespace kivo
