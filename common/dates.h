@@ -12,6 +12,7 @@ namespace kivo {
 // time in the low word (hour 11-15, minute 5-10, seconds / 2 in 0-4).
 using PackedDateTime = uint32_t;
 
+// A year outside 1980..2107, which the format cannot hold, is stored as the nearest of the two.
 PackedDateTime PackDateTime(int year, int month, int day, int hour, int minute, int second);
 // Today's date and the current time of CurrentClock(), packed (its seconds are even).
 PackedDateTime CurrentPackedTime();
@@ -20,7 +21,7 @@ PackedDateTime CurrentPackedTime();
 std::string FormatPostDate(PackedDateTime moment);
 // "HH:MM:SS" of a packed moment.
 std::string FormatPostTime(PackedDateTime moment);
-// From the current time: kind 1 " HH:MM:SS", kind 2 "HH:MM".
+// From the current time: kind 1 " HH:MM:SS", kind 2 "HH:MM"; any other kind an empty text.
 std::string ClockString(int kind);
 // The decimal number with a "0" in front when it has one digit.
 std::string TwoDigits(int number);
@@ -29,8 +30,15 @@ std::string TwoDigits(int number);
 // computed in floating point exactly as stored in KIVO.DAT. 1 January 2000 gives 2451544.
 int32_t DayNumber(int day, int month, int year);
 
-// Seconds since 1970-01-01 00:00 of the local clock, no time zone applied.
+// Seconds since 1970-01-01 00:00 of the local clock, no time zone applied. A moment before 1970
+// gives 0 and one past the 32-bit range gives 4294967295, rather than a wrapped value.
 uint32_t UnixTime(int year, int month, int day, int hour, int minute, int second);
+
+// Month "/" day "/" four-digit year without leading zeros (7 March 1996 gives "3/7/1996"): the
+// form of the date of the last daily pass.
+std::string RunDateString(int year, int month, int day);
+// Today's date of CurrentClock() in that form.
+std::string TodayRunDate();
 
 // 0 "Sunday" .. 6 "Saturday"; anything else "?????".
 std::string DayName(int number);

@@ -1,0 +1,62 @@
+#include "common/buffered_text_reader.h"
+
+namespace kivo {
+
+namespace {
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kEndOfFile = 26;
+}  // namespace
+
+bool BufferedTextReader::OpenReader(std::string_view dosPath) {
+  if (file_.isOpen()) (void)file_.Close();
+  count_ = 0;
+  position_ = 0;
+  endOfData_ = true;
+  found_ = false;
+  if (!SharedFile::Open(dosPath, ShareMode::kReadOnly, file_).ok()) return false;
+  endOfData_ = false;
+  Fill();
+  found_ = count_ > 0;
+  return true;
+}
+
+void BufferedTextReader::Fill() {
+  count_ = 0;
+  position_ = 0;
+  if (endOfData_ || !file_.isOpen()) return;
+  size_t got = 0;
+  if (!file_.Read(buffer_.data(), buffer_.size(), got).ok()) got = 0;
+  count_ = got;
+  if (got == 0) endOfData_ = true;
+}
+
+std::string BufferedTextReader::ReadLine() {
+  found_ = false;
+  std::string line;
+  while (line.size() < kMaxLineLength) {
+    if (position_ >= count_) {
+      Fill();
+      if (count_ == 0) break;
+    }
+    uint8_t c = buffer_[position_++];
+    if (c == kCarriageReturn) {
+      found_ = true;
+      break;
+    }
+    if (c == kLineFeed || c == kEndOfFile) continue;
+    line.push_back(static_cast<char>(c));
+    found_ = true;
+  }
+  return line;
+}
+
+bool BufferedTextReader::CloseReader() {
+  count_ = 0;
+  position_ = 0;
+  endOfData_ = true;
+  if (!file_.isOpen()) return false;
+  return file_.Close().ok();
+}
+
+}  // namespace kivo
