@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -151,7 +150,6 @@ void KivoConfig::Save(std::string_view dosPath) const {
   SharedFile temp;
   ResultCode rc = SharedFile::Create(tempPath, temp);
   if (!rc.ok()) throw RuntimeError(rc.code(), file, "create");
-  const std::string tempHost = temp.hostPath();
 
   auto fail = [&](const char* operation) {
     if (temp.isOpen()) (void)temp.Close();
@@ -161,11 +159,7 @@ void KivoConfig::Save(std::string_view dosPath) const {
 
   if (!WriteBlocks(temp, main_.bytes(), midnight_.bytes(), externals_.bytes())) fail("write");
 
-  HostPath target = ResolveDosPath(dosPath);
-  if (target.error != 0) fail("rename");
-  std::error_code ec;
-  std::filesystem::rename(tempHost, target.path, ec);
-  if (ec) fail("rename");
+  if (!ReplaceFile(tempPath, dosPath).ok()) fail("rename");
 }
 
 std::vector<uint8_t> KivoConfig::Image() const {

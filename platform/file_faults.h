@@ -41,6 +41,7 @@ enum class FileOp : uint8_t {
   kUnlock,    // unlocking a byte range
   kSync,      // committing the file to disk
   kClose,     // closing the file
+  kRename,    // putting a file in another's place
   kAny,       // for arming and counting: every operation of the kinds above
 };
 

@@ -289,4 +289,23 @@ ResultCode DeleteFile(std::string_view dosPath) {
   return ResultCode::Success();
 }
 
+ResultCode ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
+  const HostPath from = ResolveDosPath(fromDosPath);
+  if (from.error != 0) return Fail(from.error);
+  const HostPath to = ResolveDosPath(toDosPath);
+  if (to.error != 0) return Fail(to.error);
+  int err = InjectedFileFault(FileOp::kRename);
+  if (err == 0 && rename(from.path.c_str(), to.path.c_str()) != 0) err = errno;
+  if (err != 0) return FailErrno(err);
+  // The rename lives in the directory; commit it so that a crash cannot bring the old file back.
+  const size_t slash = to.path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : to.path.substr(0, slash + 1);
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    (void)fsync(dirFd);
+    close(dirFd);
+  }
+  return ResultCode::Success();
+}
+
 }  // namespace kivo

@@ -96,6 +96,9 @@ bool DirectoryExists(std::string_view dosPath);
 // Creates every missing directory of the path in turn (errors ignored); answers whether the
 // directory exists afterwards.
 bool MakeDirectoryPath(std::string_view dosPath);
+// Puts the file `fromDosPath` in the place of `toDosPath` in one step (a reader sees the old
+// file or the new one, never a mix) and commits the directory: 0, or the DOS error.
+[[nodiscard]] ResultCode ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath);
 // Deletes the file: 0, or the DOS error.
 [[nodiscard]] ResultCode DeleteFile(std::string_view dosPath);
 
