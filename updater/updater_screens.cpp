@@ -1,0 +1,79 @@
+#include "updater/updater_screens.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr int kLightGreen = 10;
+constexpr int kLightRed = 12;
+constexpr int kYellow = 14;
+constexpr int kBlack = 0;
+
+constexpr int kMessageColumn = 5;
+constexpr int kMessageRow = 10;
+
+struct Piece {
+  std::string_view text;
+  uint8_t attribute;
+};
+
+constexpr uint8_t Blinking(int foreground) {
+  return static_cast<uint8_t>(MakeAttribute(foreground, kBlack) | kBlinkBit);
+}
+
+// Shows the pieces one after the other from the message position, waits, and clears the
+// screen again.
+void ShowMessage(ScreenOutput& output, std::initializer_list<Piece> pieces) {
+  TextScreen screen;
+  screen.Clear(kLightGreyOnBlack);
+  screen.SetCursorVisible(false);
+  int column = kMessageColumn;
+  for (const Piece& piece : pieces) {
+    screen.WriteText(column, kMessageRow, piece.text, piece.attribute);
+    column += static_cast<int>(piece.text.size());
+  }
+  screen.SetCursor(1, kMessageRow + 1);  // the line end after the message
+  output.Show(screen);
+
+  CurrentClock().Pause(kScreenPause);
+
+  screen.Clear(kLightGreyOnBlack);
+  screen.SetCursorVisible(true);
+  screen.SetTextAttribute(kLightGreyOnBlack);
+  output.Show(screen);
+}
+
+}  // namespace
+
+void PlainTextOutput::Show(const TextScreen& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      line.push_back(static_cast<char>(screen.At(column, row).ch));
+    }
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    std::fprintf(out_, "%s\n", Cp437ToUtf8(line).c_str());
+  }
+  std::fflush(out_);
+}
+
+void ShowWarningScreen(ScreenOutput& output, std::string_view message) {
+  ShowMessage(output, {{"**** WARNING", Blinking(kLightRed)},
+                       {message, MakeAttribute(kYellow, kBlack)},
+                       {"   WARNING ****", Blinking(kLightRed)}});
+}
+
+void ShowSuccessScreen(ScreenOutput& output) {
+  ShowMessage(output, {{"INFORMATION ", Blinking(kLightGreen)},
+                       {"-  Update Successfull !!!!!", MakeAttribute(kYellow, kBlack)}});
+}
+
+}  // namespace kivo
