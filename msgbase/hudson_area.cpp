@@ -1,0 +1,488 @@
+#include "msgbase/hudson_area.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos_error.h"
+
+namespace kivo {
+
+namespace {
+
+using hudson::MsgHdrRecord;
+using hudson::MsgIdxRecord;
+using hudson::MsgInfoRecord;
+using hudson::MsgToIdxRecord;
+using hudson::TextBlock;
+
+// One lock over byte 406 (this system's convention and RemoteAccess's) and byte 407 (the
+// convention of other Hudson writers on Linux), so that writers of both kinds exclude us.
+constexpr uint32_t kLockStart = 406;
+constexpr uint32_t kLockLength = 2;
+
+constexpr const char* kFileNames[] = {"MSGIDX.BBS", "MSGTOIDX.BBS", "MSGTXT.BBS", "MSGHDR.BBS",
+                                      "MSGINFO.BBS"};
+constexpr size_t kRecordSizes[] = {MsgIdxRecord::kSize, MsgToIdxRecord::kSize, TextBlock::kSize,
+                                   MsgHdrRecord::kSize, MsgInfoRecord::kSize};
+
+// A lock answer of 1 means the file system keeps no locks (DOS: file sharing not loaded);
+// the update then proceeds unlocked, as it would on a single machine.
+bool LockTaken(ResultCode r) { return r.ok() || r == dos::kInvalidFunction; }
+
+// The error of a failed step, never 0: a size query that failed leaves no DOS error of its
+// own behind, so it counts as a read fault.
+ResultCode FailureOf(ResultCode r) { return r.ok() ? ResultCode(dos::kReadFault) : r; }
+
+// The open-time test of a base: MSGINFO.BBS is one record, and MSGHDR.BBS, MSGIDX.BBS and
+// MSGTOIDX.BBS hold the same number of whole records (a partial record at the end is not
+// counted).
+bool SizesAgree(int64_t info, int64_t hdr, int64_t idx, int64_t toIdx) {
+  if (info != static_cast<int64_t>(MsgInfoRecord::kSize) || hdr < 0 || idx < 0 || toIdx < 0) {
+    return false;
+  }
+  const int64_t headers = hdr / static_cast<int64_t>(MsgHdrRecord::kSize);
+  return idx / static_cast<int64_t>(MsgIdxRecord::kSize) == headers &&
+         toIdx / static_cast<int64_t>(MsgToIdxRecord::kSize) == headers;
+}
+
+ResultCode SizeOf(const SharedFile& file, int64_t& size) {
+  size = file.Size();
+  if (size >= 0) return ResultCode::Success();
+  return FailureOf(LastFileError());
+}
+
+std::string PadOrCut(std::string_view s, size_t width) {
+  if (s.size() >= width) return std::string(s.substr(0, width));
+  return std::string(width - s.size(), '0') + std::string(s);
+}
+
+}  // namespace
+
+HudsonArea::~HudsonArea() { CloseAllQuietly(); }
+
+void HudsonArea::CloseAllQuietly() {
+  if (locked_) {
+    (void)files_[kInfo].Unlock(kLockStart, kLockLength);
+    locked_ = false;
+  }
+  for (SharedFile& f : files_) {
+    if (f.isOpen()) (void)f.Close();
+  }
+  open_ = false;
+}
+
+void HudsonArea::Release() { CloseAllQuietly(); }
+
+void HudsonArea::SetLocation(std::string_view location) {
+  std::string_view digits = location.substr(0, 3);
+  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+  board_ = 0;
+  if (!digits.empty() &&
+      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    for (char c : digits) board_ = board_ * 10 + (c - '0');
+  }
+  directory_ = location.size() > 3 ? std::string(location.substr(3, 60)) : std::string();
+  if (directory_.size() > kDirectoryCapacity) directory_.resize(kDirectoryCapacity);
+  if (!directory_.empty() && directory_.back() != '\\' && directory_.back() != '/') {
+    directory_ += '\\';
+  }
+}
+
+ResultCode HudsonArea::OpenBase() {
+  if (open_) return ResultCode::Success();
+  // The counters have no slot for such a board: refuse it before anything is made.
+  if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
+
+  // Which of the five files exist, and whether their sizes agree.
+  enum { kNone, kAll, kInconsistent } state = FileExists(FileName("MSGINFO.BBS")) ? kAll : kNone;
+  for (const char* name : {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS"}) {
+    bool exists = FileExists(FileName(name));
+    if ((exists && state == kNone) || (!exists && state == kAll)) state = kInconsistent;
+  }
+  if (state == kInconsistent) return msgbase::kInconsistentBase;
+  const bool sizesAgree =
+      state == kNone ||
+      SizesAgree(FileSizeOf(FileName("MSGINFO.BBS")), FileSizeOf(FileName("MSGHDR.BBS")),
+                 FileSizeOf(FileName("MSGIDX.BBS")), FileSizeOf(FileName("MSGTOIDX.BBS")));
+  if (state == kNone) {
+    ResultCode created = CreateBase();
+    if (!created.ok()) return created;
+  }
+
+  ResultCode result;
+  for (int i = 0; i < kFileCount; ++i) {
+    ResultCode r = SharedFile::Open(FileName(kFileNames[i]), ShareMode::kReadWrite, files_[i]);
+    if (!r.ok() && result.ok()) result = r;
+  }
+  if (result.ok() && !sizesAgree) {
+    // Another writer may be half way through its save, between the header and the index
+    // records: only sizes that still disagree under the lock make the base inconsistent.
+    if (LockTaken(files_[kInfo].Lock(kLockStart, kLockLength))) {
+      if (!SizesAgree(files_[kInfo].Size(), files_[kHdr].Size(), files_[kIdx].Size(),
+                      files_[kToIdx].Size())) {
+        result = msgbase::kInconsistentBase;
+      }
+      (void)files_[kInfo].Unlock(kLockStart, kLockLength);
+    } else {
+      result = msgbase::kInconsistentBase;
+    }
+  }
+  if (result.ok() && !ReadCounters()) result = 1;
+  if (!result.ok()) {
+    CloseAllQuietly();
+    return result;
+  }
+  open_ = true;
+  return result;
+}
+
+ResultCode HudsonArea::CloseBase() {
+  if (!open_) return ResultCode::Success();
+  if (locked_) ReleaseLock();
+  ResultCode result;
+  for (int i = 0; i < kFileCount; ++i) {
+    if (!files_[i].isOpen()) continue;
+    ResultCode r = files_[i].Close();
+    if (result.ok()) result = r;
+  }
+  open_ = false;
+  return result;
+}
+
+ResultCode HudsonArea::CreateBase() {
+  if (!directory_.empty()) {
+    (void)MakeDirectoryPath(directory_);
+    if (!DirectoryExists(directory_)) return 1;
+  }
+  // The files in the order they are created; MSGINFO.BBS last, written with the counters.
+  constexpr int kOrder[] = {kIdx, kToIdx, kHdr, kTxt, kInfo};
+  std::array<SharedFile, kFileCount> created;
+  ResultCode result;
+  bool madeByOther = false;
+  for (int i : kOrder) {
+    // Another writer may have made the base since it was found missing: its files are kept,
+    // and the open checks the base as it finds it.
+    if (FileExists(FileName(kFileNames[i]))) {
+      madeByOther = true;
+      break;
+    }
+    result = SharedFile::Create(FileName(kFileNames[i]), created[i]);
+    if (!result.ok()) break;
+  }
+  if (result.ok() && !madeByOther) {
+    OwnedRecord<MsgInfoRecord> counters;
+    counters->setLowMsg(1);
+    result = created[kInfo].Write(counters.bytes().data(), MsgInfoRecord::kSize);
+  }
+  for (int i : {kInfo, kIdx, kToIdx, kTxt, kHdr}) {
+    if (!created[i].isOpen()) continue;
+    ResultCode r = created[i].Close();
+    if (result.ok()) result = r;
+  }
+  if (!result.ok()) {
+    // A half-made base would be refused as inconsistent at every later open: remove it.
+    for (int i : kOrder) {
+      if (FileExists(FileName(kFileNames[i]))) (void)DeleteFile(FileName(kFileNames[i]));
+    }
+  }
+  return result;
+}
+
+bool HudsonArea::ReadCounters() {
+  size_t got = 0;
+  if (!files_[kInfo].Seek(0).ok()) return false;
+  if (!files_[kInfo].Read(counters_.bytes().data(), MsgInfoRecord::kSize, got).ok()) return false;
+  return got == MsgInfoRecord::kSize;
+}
+
+bool HudsonArea::LockBase() {
+  if (locked_) return true;
+  if (!LockTaken(files_[kInfo].Lock(kLockStart, kLockLength))) return false;
+  if (!ReadCounters()) {
+    (void)files_[kInfo].Unlock(kLockStart, kLockLength);
+    return false;
+  }
+  locked_ = true;
+  return true;
+}
+
+bool HudsonArea::WriteCounters() {
+  return files_[kInfo].Seek(0).ok() &&
+         files_[kInfo].Write(counters_.bytes().data(), MsgInfoRecord::kSize).ok();
+}
+
+bool HudsonArea::ReleaseLock() {
+  ResultCode unlocked = files_[kInfo].Unlock(kLockStart, kLockLength);
+  locked_ = false;
+  return LockTaken(unlocked);
+}
+
+bool HudsonArea::UnlockBase() {
+  if (!locked_) return true;
+  bool written = WriteCounters();
+  bool released = ReleaseLock();
+  return written && released;
+}
+
+void HudsonArea::SetDestAddress(const FidoAddress& address) {
+  header_->setDestZone(static_cast<uint8_t>(address.zone));
+  header_->setDestNet(address.net);
+  header_->setDestNode(address.node);
+  destPoint_ = address.point;
+  if (destPoint_ != 0 && kind_ == MailKind::kNetmail) {
+    AppendLine("\x01TOPT " + std::to_string(static_cast<uint16_t>(destPoint_)));
+  }
+}
+
+void HudsonArea::SetOrigAddress(const FidoAddress& address) {
+  header_->setOrigZone(static_cast<uint8_t>(address.zone));
+  header_->setOrigNet(address.net);
+  header_->setOrigNode(address.node);
+  origPoint_ = address.point;
+  if (origPoint_ != 0 && kind_ == MailKind::kNetmail) {
+    AppendLine(
+        "\x01"
+        "FMPT " +
+        std::to_string(static_cast<uint16_t>(origPoint_)));
+  }
+}
+
+void HudsonArea::SetSender(std::string_view name) { header_->setWhoFrom(name); }
+void HudsonArea::SetRecipient(std::string_view name) { header_->setWhoTo(name); }
+void HudsonArea::SetSubject(std::string_view subject) { header_->setSubject(subject); }
+
+void HudsonArea::SetPostDate(std::string_view date) {
+  std::string s = PadOrCut(date, 8);
+  s[2] = '-';
+  s[5] = '-';
+  header_->setPostDate(s);
+}
+
+void HudsonArea::SetPostTime(std::string_view time) {
+  std::string s = PadOrCut(time, 5);
+  s[2] = ':';
+  header_->setPostTime(s);
+}
+
+namespace {
+uint8_t WithBit(uint8_t value, uint8_t bit, bool on) {
+  return static_cast<uint8_t>(on ? (value | bit) : (value & ~bit));
+}
+}  // namespace
+
+void HudsonArea::SetLocalFlag(bool on) {
+  header_->setMsgAttr(WithBit(header_->msgAttr(), hudson::msgattr::kLocal, on));
+}
+void HudsonArea::SetPrivate(bool on) {
+  header_->setMsgAttr(WithBit(header_->msgAttr(), hudson::msgattr::kPrivate, on));
+}
+void HudsonArea::SetFileAttach(bool on) {
+  header_->setNetAttr(WithBit(header_->netAttr(), hudson::netattr::kFileAttach, on));
+}
+
+void HudsonArea::AppendChar(char c) {
+  if (block_ >= kMaxTextBlocks && position_ >= static_cast<int>(hudson::kTextPerBlock)) return;
+  if (position_ == static_cast<int>(hudson::kTextPerBlock)) {
+    text_[(block_ - 1) * TextBlock::kSize] = static_cast<uint8_t>(hudson::kTextPerBlock);
+    ++block_;
+    position_ = 0;
+  }
+  auto byte = static_cast<uint8_t>(c);
+  if (byte == 13) {
+    lastWasCr_ = true;
+  } else if (byte != 10 && byte != 0x8D) {
+    lastWasCr_ = false;
+  }
+  ++position_;
+  text_[(block_ - 1) * TextBlock::kSize + position_] = byte;
+}
+
+void HudsonArea::BeginMessage() {
+  block_ = 1;
+  position_ = 0;
+  lastWasCr_ = true;
+  exportPending_ = false;
+  text_.fill(0);
+  header_.bytes().fill(0);
+  header_->setPostTime("00:00");
+  header_->setPostDate("00-00-00");
+  header_->setWhoTo("* Blank *");
+  header_->setWhoFrom("* Blank *");
+  header_->setSubject("* Blank *");
+}
+
+void HudsonArea::SetMailKind(MailKind kind) { kind_ = kind; }
+void HudsonArea::SetExportPending(bool on) { exportPending_ = on; }
+
+std::string HudsonArea::ExportListName() const {
+  return FileName(kind_ == MailKind::kEchomail ? "ECHOMAIL.BBS" : "NETMAIL.BBS");
+}
+
+ResultCode HudsonArea::SaveMessage() {
+  if (!open_) return dos::kInvalidHandle;
+  if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
+  int64_t textSize = 0;
+  if (ResultCode r = SizeOf(files_[kTxt], textSize); !r.ok()) return r;
+  if (textSize / static_cast<int64_t>(TextBlock::kSize) > kMaxBaseBlocks) {
+    return msgbase::kTextFileFull;
+  }
+
+  if (!lastWasCr_) AppendChar('\r');
+  header_->setNumBlocks(static_cast<uint16_t>(block_));
+  text_[(block_ - 1) * TextBlock::kSize] = static_cast<uint8_t>(position_);
+
+  namespace attr = hudson::msgattr;
+  uint8_t msgAttr = header_->msgAttr();
+  switch (kind_) {
+    case MailKind::kLocal:
+      msgAttr &=
+          static_cast<uint8_t>(~(attr::kUnmovedNetmail | attr::kNetmail | attr::kUnmovedEchomail));
+      break;
+    case MailKind::kEchomail:
+      msgAttr &= static_cast<uint8_t>(~(attr::kUnmovedNetmail | attr::kNetmail));
+      if (exportPending_) msgAttr |= attr::kUnmovedEchomail;
+      break;
+    case MailKind::kNetmail:
+      msgAttr &= static_cast<uint8_t>(~attr::kUnmovedEchomail);
+      msgAttr |= attr::kNetmail;
+      if (exportPending_) msgAttr |= attr::kUnmovedNetmail;
+      break;
+  }
+  header_->setMsgAttr(msgAttr);
+  header_->setBoard(static_cast<uint8_t>(board_));
+
+  bool tookLock = false;
+  if (!locked_) {
+    if (!LockBase()) return msgbase::kLockRefused;
+    tookLock = true;
+  }
+
+  const OwnedRecord<MsgInfoRecord> before = counters_;
+  int64_t sizes[kFileCount] = {-1, -1, -1, -1, -1};
+  int64_t exportSize = kExportUntouched;
+  ResultCode result = AppendRecords(sizes, exportSize);
+  bool countersTried = false;
+  if (result.ok() && tookLock) {
+    countersTried = true;
+    if (!WriteCounters()) result = msgbase::kLockRefused;
+  }
+  if (!result.ok()) {
+    // The records must not stay without counters that count them: they go again, and
+    // counters that may be half written are put back as found, before the lock is released.
+    UndoAppend(sizes, exportSize);
+    counters_ = before;
+    if (countersTried) (void)WriteCounters();
+    if (tookLock) ReleaseLock();
+    return result;
+  }
+  // The message and its counters are in the base. A lock that would not come off now comes
+  // off when CloseBase closes MSGINFO.BBS, so the save still counts as done.
+  if (tookLock) (void)ReleaseLock();
+
+  for (int i : {kInfo, kTxt, kHdr, kToIdx, kIdx}) files_[i].Commit();
+  return ResultCode::Success();
+}
+
+ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize) {
+  for (int i : {kIdx, kToIdx, kTxt, kHdr}) {
+    if (ResultCode r = SizeOf(files_[i], sizes[i]); !r.ok()) return r;
+  }
+  // Other writers may have changed the base since it was opened: check it again under the
+  // lock, so that nothing is appended to record files that no longer line up.
+  const int64_t headers = sizes[kHdr] / static_cast<int64_t>(MsgHdrRecord::kSize);
+  for (int i : {kIdx, kToIdx, kHdr}) {
+    if (sizes[i] % static_cast<int64_t>(kRecordSizes[i]) != 0 ||
+        sizes[i] / static_cast<int64_t>(kRecordSizes[i]) != headers) {
+      return msgbase::kInconsistentBase;
+    }
+  }
+  if (sizes[kTxt] / static_cast<int64_t>(TextBlock::kSize) > kMaxBaseBlocks) {
+    return msgbase::kTextFileFull;
+  }
+  if (counters_->highMsg() == UINT16_MAX || headers > UINT16_MAX) {
+    return msgbase::kNumbersExhausted;
+  }
+
+  // A text file that ends inside a block gets the text at the next whole block.
+  const int64_t firstBlock =
+      (sizes[kTxt] + static_cast<int64_t>(TextBlock::kSize) - 1) / TextBlock::kSize;
+  const auto number = static_cast<uint16_t>(counters_->highMsg() + 1);
+  header_->setStartBlock(static_cast<uint16_t>(firstBlock));
+  header_->setMsgNum(number);
+
+  // The text first, so that no header ever points at text that is not there yet.
+  ResultCode r = files_[kTxt].Seek(static_cast<uint64_t>(firstBlock) * TextBlock::kSize);
+  if (r.ok()) r = files_[kTxt].Write(text_.data(), static_cast<size_t>(block_) * TextBlock::kSize);
+  if (!r.ok()) return r;
+
+  r = files_[kHdr].Seek(static_cast<uint64_t>(sizes[kHdr]));
+  if (r.ok()) r = files_[kHdr].Write(header_.bytes().data(), MsgHdrRecord::kSize);
+  if (!r.ok()) return r;
+
+  // The to-name exactly as the header holds it, length byte and all.
+  r = files_[kToIdx].Seek(static_cast<uint64_t>(sizes[kToIdx]));
+  if (r.ok()) r = files_[kToIdx].Write(header_.bytes().data() + 42, MsgToIdxRecord::kSize);
+  if (!r.ok()) return r;
+
+  OwnedRecord<MsgIdxRecord> idx;
+  idx->setMsgNum(number);
+  idx->setBoard(static_cast<uint8_t>(board_));
+  r = files_[kIdx].Seek(static_cast<uint64_t>(sizes[kIdx]));
+  if (r.ok()) r = files_[kIdx].Write(idx.bytes().data(), MsgIdxRecord::kSize);
+  if (!r.ok()) return r;
+
+  if (exportPending_ && kind_ != MailKind::kLocal) {
+    r = AppendExportEntry(static_cast<uint16_t>(headers), exportSize);
+    if (!r.ok()) return r;
+  }
+
+  counters_->setHighMsg(number);
+  counters_->setTotalActive(static_cast<uint16_t>(counters_->totalActive() + 1));
+  counters_->setActiveOnBoard(board_, static_cast<uint16_t>(counters_->activeOnBoard(board_) + 1));
+  return ResultCode::Success();
+}
+
+ResultCode HudsonArea::AppendExportEntry(uint16_t recordNumber, int64_t& exportSize) {
+  const std::string name = ExportListName();
+  SharedFile list;
+  ResultCode r;
+  if (FileExists(name)) {
+    r = SharedFile::Open(name, ShareMode::kReadWrite, list);
+    if (!r.ok()) return r;
+    if (r = SizeOf(list, exportSize); !r.ok()) {
+      exportSize = kExportUntouched;
+      (void)list.Close();
+      return r;
+    }
+  } else {
+    r = SharedFile::Create(name, list);
+    if (!r.ok()) return r;
+    exportSize = kExportCreated;
+  }
+  uint8_t entry[hudson::kExportEntrySize];
+  StoreU16(entry, recordNumber);
+  r = list.Seek(static_cast<uint64_t>(std::max<int64_t>(exportSize, 0)));
+  if (r.ok()) r = list.Write(entry, sizeof entry);
+  if (r.ok()) list.Commit();
+  ResultCode closed = list.Close();
+  return r.ok() ? closed : r;
+}
+
+void HudsonArea::UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize) {
+  for (int i : {kIdx, kToIdx, kTxt, kHdr}) {
+    if (sizes[i] >= 0) (void)files_[i].Truncate(static_cast<uint64_t>(sizes[i]));
+  }
+  const std::string name = ExportListName();
+  if (exportSize == kExportCreated) {
+    (void)DeleteFile(name);
+  } else if (exportSize >= 0) {
+    SharedFile list;
+    if (SharedFile::Open(name, ShareMode::kReadWrite, list).ok()) {
+      (void)list.Truncate(static_cast<uint64_t>(exportSize));
+      (void)list.Close();
+    }
+  }
+}
+
+}  // namespace kivo

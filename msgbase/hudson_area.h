@@ -1,0 +1,138 @@
+// HudsonArea: the MessageArea of one board of a Hudson message base.
+//
+// One save appends a header to MSGHDR.BBS, a to-name record to MSGTOIDX.BBS, a number/board
+// record to MSGIDX.BBS and the text blocks to MSGTXT.BBS, raises the counters in MSGINFO.BBS
+// and, for exported echomail or netmail, lists the header's record number in ECHOMAIL.BBS or
+// NETMAIL.BBS. A directory without a base gets a new, empty one at open; a base whose files
+// disagree (see OpenBase) is refused with 5000 and never repaired.
+//
+// The update lock covers bytes 406 and 407 of MSGINFO.BBS in one lock: writers that lock byte
+// 406 and writers that lock byte 407 are both kept out. Message numbers and record positions
+// are taken only while it is held. A save that fails after appending truncates every file back
+// to its size before the save, writes no counters and releases the lock.
+//
+// The text is built in memory: up to 64 blocks of 255 characters (16320 characters); more is
+// dropped. Lines end with CR; a text that does not end with CR gets one at the save.
+//
+// SaveMessage answers:
+//   0      written
+//   5      the lock was refused for all retries, or the counters could not be read under it or
+//          written back (the appended records are then removed again). A lock that cannot be
+//          released after a complete save is released by CloseBase; the save answers 0.
+//   99     MSGTXT.BBS holds more than 65280 blocks (before or under the lock)
+//   5001   the highest message number is 65535 (or MSGHDR.BBS holds 65536 records)
+//   5002   the board number is outside 1 to 200
+//   other  the DOS error of the failing file operation
+// OpenBase answers 0, 1 (counters unreadable, or the directory could not be made), 5000
+// (inconsistent base), 5002 (board outside 1 to 200; nothing is created) or the DOS error of a
+// failed open or create.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fido_address.h"
+#include "common/record_view.h"
+#include "msgbase/hudson_records.h"
+#include "msgbase/message_area.h"
+#include "platform/shared_file.h"
+
+namespace kivo {
+
+class HudsonArea final : public MessageArea {
+ public:
+  // Text blocks one message can hold.
+  static constexpr int kMaxTextBlocks = 64;
+  // A save is refused when MSGTXT.BBS already holds more blocks than this.
+  static constexpr uint32_t kMaxBaseBlocks = 65280;
+  static constexpr size_t kDirectoryCapacity = 50;
+
+  HudsonArea() = default;
+  ~HudsonArea() override;
+
+  void Release() override;
+  // "BBB" board digits (blanks around them allowed; not a number gives board 0), then the
+  // directory: characters 4 to 63, cut to 50, with a backslash added when it does not end
+  // with a path separator.
+  void SetLocation(std::string_view location) override;
+  // Checks the five files: all missing gives a new base (CreateBase); some missing, a
+  // MSGINFO.BBS other than 406 bytes, or record counts of MSGHDR.BBS, MSGIDX.BBS and
+  // MSGTOIDX.BBS that differ give 5000. Then opens the five files and reads the counters.
+  // Sizes that disagree are looked at again under the lock before the base counts as
+  // inconsistent, since another writer may be in the middle of its save.
+  [[nodiscard]] ResultCode OpenBase() override;
+  [[nodiscard]] ResultCode CloseBase() override;
+  // Makes the directory, creates the five files empty and writes counters with lowest number
+  // 1 and everything else 0.
+  [[nodiscard]] ResultCode CreateBase() override;
+  [[nodiscard]] bool LockBase() override;
+  [[nodiscard]] bool UnlockBase() override;
+  // Zone (low 8 bits), net and node go into the header; a netmail message to a point gets the
+  // line "\x01TOPT <point>" at the end of its text.
+  void SetDestAddress(const FidoAddress& address) override;
+  // The same for the origin, with "\x01FMPT <point>".
+  void SetOrigAddress(const FidoAddress& address) override;
+  void SetSender(std::string_view name) override;
+  void SetRecipient(std::string_view name) override;
+  void SetSubject(std::string_view subject) override;
+  // Padded on the left with "0" to 8 or cut to 8; characters 3 and 6 become "-".
+  void SetPostDate(std::string_view date) override;
+  // Padded on the left with "0" to 5 or cut to 5; character 3 becomes ":".
+  void SetPostTime(std::string_view time) override;
+  void SetLocalFlag(bool on) override;
+  void SetPrivate(bool on) override;
+  void SetFileAttach(bool on) override;
+  void AppendChar(char c) override;
+  [[nodiscard]] ResultCode SaveMessage() override;
+  // Empty text, export not pending, header zero with time "00:00", date "00-00-00" and names
+  // and subject "* Blank *". The mail kind, the board and the two points are kept.
+  void BeginMessage() override;
+  void SetMailKind(MailKind kind) override;
+  void SetExportPending(bool on) override;
+
+  int board() const { return board_; }
+  const std::string& directory() const { return directory_; }
+
+ private:
+  enum File { kIdx, kToIdx, kTxt, kHdr, kInfo, kFileCount };
+  // The export list's size before the save: not touched, created by the save, or its size.
+  static constexpr int64_t kExportUntouched = -2;
+  static constexpr int64_t kExportCreated = -1;
+
+  std::string FileName(std::string_view name) const { return directory_ + std::string(name); }
+  void CloseAllQuietly();
+  // Under the lock: steps that append the records; fills `sizes` with each file's size before
+  // the save so that a failure can be undone.
+  ResultCode AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize);
+  ResultCode AppendExportEntry(uint16_t recordNumber, int64_t& exportSize);
+  // Puts the base back as it was before the save (under the lock).
+  void UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize);
+  bool ReadCounters();
+  bool WriteCounters();
+  // Releases the lock without writing anything; false when the unlock failed.
+  bool ReleaseLock();
+  std::string ExportListName() const;
+
+  std::string directory_;
+  int board_ = 0;
+  std::array<SharedFile, kFileCount> files_;
+  bool open_ = false;
+  bool locked_ = false;
+
+  OwnedRecord<hudson::MsgHdrRecord> header_;
+  OwnedRecord<hudson::MsgInfoRecord> counters_;
+
+  std::array<uint8_t, kMaxTextBlocks * hudson::TextBlock::kSize> text_{};
+  int block_ = 1;     // current block, 1..64
+  int position_ = 0;  // characters in the current block, 0..255
+  bool lastWasCr_ = true;
+
+  int16_t origPoint_ = 0;
+  int16_t destPoint_ = 0;
+  MailKind kind_ = MailKind::kLocal;
+  bool exportPending_ = false;
+};
+
+}  // namespace kivo

@@ -1,0 +1,125 @@
+// JamArea: the MessageArea of one JAM message base.
+//
+// One save appends the text to ".JDT", the message header with its subfields to ".JHR" and
+// an index record to ".JDX", and raises the active-message and modification counters of the
+// base header. Control lines become header subfields (MSGID, REPLY, PID, PATH and any other
+// as an FTS kludge); INTL, TOPT and FMPT lines are dropped because the addresses travel in
+// the address subfields. A missing base is never created: the open answers 2.
+//
+// The update lock is byte 0 of ".JHR", the same byte jamlib-based tossers and readers lock;
+// message numbers and file offsets are taken only while it is held. A save that fails after it
+// started appending truncates the three files back to their sizes before the save, writes no
+// base header and releases the lock.
+//
+// Texts longer than 4000 characters are kept in a temporary file in the current directory
+// while they are built (see JamText); the file is deleted after the save, whatever its outcome.
+//
+// OpenBase answers 0; the DOS error of the first file that fails to open (2 when the base
+// does not exist); or 30 (read fault) when ".JHR" does not begin with a whole JAM base header.
+// SaveMessage answers:
+//   0      written
+//   5      the lock was refused for all retries (or the base header under it is unreadable)
+//   99     ".JDT" or ".JHR" would grow past the 32-bit offsets of the format
+//   5000   ".JDX" does not hold a whole number of records
+//   other  the DOS error of the failing file operation, of the temporary text file included, or
+//          of writing the base header back (the appended records are then removed again)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fido_address.h"
+#include "common/record_view.h"
+#include "msgbase/jam_records.h"
+#include "msgbase/jam_text.h"
+#include "msgbase/message_area.h"
+#include "platform/shared_file.h"
+
+namespace kivo {
+
+class JamArea final : public MessageArea {
+ public:
+  static constexpr size_t kPathCapacity = 124;
+  static constexpr size_t kNameCapacity = 65;
+  static constexpr size_t kSubjectCapacity = 100;
+  // All subfields of one message, their 8-byte heads included, stay below this.
+  static constexpr size_t kSubfieldArea = 4000;
+
+  JamArea() = default;
+  ~JamArea() override;
+
+  void Release() override;
+  // The base path without extension, cut to 124 characters.
+  void SetLocation(std::string_view location) override;
+  [[nodiscard]] ResultCode OpenBase() override;
+  [[nodiscard]] ResultCode CloseBase() override;
+  // JAM bases are never created by this writer: answers 1 (invalid function).
+  [[nodiscard]] ResultCode CreateBase() override;
+  // Nests: only the outermost LockBase takes the lock and reads the base header.
+  [[nodiscard]] bool LockBase() override;
+  // Only the outermost UnlockBase writes the base header back and releases the lock.
+  [[nodiscard]] bool UnlockBase() override;
+  void SetDestAddress(const FidoAddress& address) override;
+  void SetOrigAddress(const FidoAddress& address) override;
+  void SetSender(std::string_view name) override;
+  void SetRecipient(std::string_view name) override;
+  void SetSubject(std::string_view subject) override;
+  void SetPostDate(std::string_view date) override;
+  void SetPostTime(std::string_view time) override;
+  void SetLocalFlag(bool on) override;
+  void SetPrivate(bool on) override;
+  void SetFileAttach(bool on) override;
+  void AppendChar(char c) override;
+  // Character 1 is removed; the rest becomes a subfield (see the class comment). A subfield
+  // that would bring the subfields to 4000 bytes is dropped.
+  void AppendControlLine(std::string_view line) override;
+  [[nodiscard]] ResultCode SaveMessage() override;
+  // Empty text and subfields, no MSGID or REPLY, empty names and subject, zero addresses,
+  // date and time of now. The mail kind is kept.
+  void BeginMessage() override;
+  void SetMailKind(MailKind kind) override;
+
+  const std::string& basePath() const { return basePath_; }
+  // The temporary file of the message being built, empty while the text is in memory.
+  const std::string& spillFileName() const { return text_.spillName(); }
+
+ private:
+  void CloseAllQuietly();
+  bool ReadBaseHeader();
+  ResultCode WriteBaseHeader();
+  void ReleaseLock();
+  // Adds a subfield to `area` (of `length` bytes used) unless it would reach 4000 bytes.
+  static void AddSubfield(std::array<uint8_t, kSubfieldArea>& area, size_t& length, uint16_t id,
+                          std::string_view value);
+  // Under the lock: appends text, header and index; `sizes` receives each file's size before.
+  ResultCode AppendRecords(int64_t (&sizes)[3]);
+  void UndoAppend(const int64_t (&sizes)[3]);
+
+  std::string basePath_;
+  SharedFile jhr_;
+  SharedFile jdt_;
+  SharedFile jdx_;
+  bool open_ = false;
+  int lockCount_ = 0;
+
+  OwnedRecord<jam::BaseHeader> baseHeader_;
+  OwnedRecord<jam::MessageHeader> header_;
+  std::array<uint8_t, kSubfieldArea> subfields_{};
+  size_t subfieldLen_ = 0;
+
+  std::string sender_;
+  std::string receiver_;
+  std::string subject_;
+  std::string postDate_;
+  std::string postTime_;
+  FidoAddress orig_;
+  FidoAddress dest_;
+  MailKind kind_ = MailKind::kLocal;
+
+  JamText text_;
+  bool lineOpen_ = false;
+};
+
+}  // namespace kivo

@@ -1,0 +1,88 @@
+#include "tests/msgbase/msgbase_test_util.h"
+
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace kivo::test {
+
+ResultCode PostInto(MessageArea& area, const Post& post) {
+  area.BeginMessage();
+  for (const std::string& line : post.controlLines) area.AppendControlLine(line);
+  for (const std::string& line : post.lines) area.AppendLine(line);
+  area.AppendText(post.rawText);
+  area.SetMailKind(post.kind);
+  area.SetSubject(post.subject);
+  area.SetSender(post.from);
+  area.SetRecipient(post.to);
+  area.SetPrivate(post.isPrivate);
+  area.SetPostDate(post.date);
+  area.SetPostTime(post.time);
+  area.SetExportPending(post.exportPending);
+  area.SetLocalFlag(true);
+  area.SetOrigAddress(post.orig);
+  area.SetDestAddress(post.dest);
+  area.SetFileAttach(post.fileAttach);
+  return area.SaveMessage();
+}
+
+uint16_t PostToArea(const std::string& areaId, const Post& post) {
+  uint16_t openCode = 0;
+  std::unique_ptr<MessageArea> area = OpenArea(areaId, &openCode);
+  if (!area) return openCode != 0 ? openCode : 0xFFFF;
+  uint16_t code = PostInto(*area, post).code();
+  if (!CloseArea(std::move(area)) && code == 0) return 0xFFFE;
+  return code;
+}
+
+std::string HudsonId(int board, const std::filesystem::path& dir) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03d", board);
+  return "H" + std::string(digits) + dir.string() + "/";
+}
+
+std::string JamId(const std::filesystem::path& base) { return "J" + base.string(); }
+
+void MakeEmptyJamBase(const std::filesystem::path& base, uint32_t baseNumber) {
+  std::vector<uint8_t> header(1024, 0);
+  header[0] = 'J';
+  header[1] = 'A';
+  header[2] = 'M';
+  auto put32 = [&](size_t off, uint32_t v) {
+    for (int i = 0; i < 4; ++i) header[off + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(4, 800000000);  // date created
+  put32(8, 1);          // modification counter
+  put32(16, 0xFFFFFFFF);
+  put32(20, baseNumber);
+  WriteFileBytes(base.string() + ".jhr", header);
+  WriteFileBytes(base.string() + ".jdt", {});
+  WriteFileBytes(base.string() + ".jdx", {});
+  WriteFileBytes(base.string() + ".jlr", {});
+}
+
+std::map<std::string, std::vector<uint8_t>> SnapshotDir(const std::filesystem::path& dir) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    }
+  }
+  return files;
+}
+
+uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset) {
+  return static_cast<uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
+  return static_cast<uint32_t>(U16At(bytes, offset)) |
+         (static_cast<uint32_t>(U16At(bytes, offset + 2)) << 16);
+}
+
+std::string StoredStringAt(const std::vector<uint8_t>& bytes, size_t offset) {
+  size_t length = bytes.at(offset);
+  return std::string(bytes.begin() + offset + 1, bytes.begin() + offset + 1 + length);
+}
+
+}  // namespace kivo::test
