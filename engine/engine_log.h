@@ -6,7 +6,13 @@
 // engine runs takes effect at once.
 //
 // A line: marker ('>' information, '!' warning or posting step), blank, "DD-Mon", blank,
-// "HH:MM:SS", blank, "KV0" + node text, blank, text.
+// "HH:MM:SS", blank, "KV0" + node text, blank, text; lines end in CR LF.
+//
+// Several nodes may share one log: each append takes a one-byte lock of the log (far behind
+// its end, so readers are not concerned) around its seek to the end and its write, so that no
+// line overwrites another. A log that another program moved away between two lines is
+// started anew by the next line. A log that cannot be opened or written (a missing directory,
+// a full disk) is a RuntimeError, like every other file of the system's own.
 #pragma once
 
 #include <string>

@@ -3,7 +3,8 @@
 // Numbers 1, 2, 6 and 9 show their text and "KIVO Aborting!", pause 8 seconds through the
 // clock and end the run with the number as exit code (FatalError throws FatalExit, which the
 // engine's main turns into the exit code). Number 8 (USERS.BBS not found) shows its text and
-// returns; its caller ends the run with exit code 0. Other numbers do nothing.
+// returns; its caller ends the run with exit code 0 by throwing FatalExit(0). Other numbers do
+// nothing.
 #pragma once
 
 #include <stdexcept>

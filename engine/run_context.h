@@ -17,7 +17,6 @@
 namespace kivo {
 
 inline constexpr const char* kConfigFileName = "KIVO.CFG";
-inline constexpr const char* kStateFileName = "KIVO.DAT";
 inline constexpr const char* kScanningText = "Scanning.....";
 inline constexpr const char* kWorkingText = "Working......";
 

@@ -1,0 +1,118 @@
+#include "engine/engine_log.h"
+
+#include <string>
+
+#include "common/dates.h"
+#include "common/kivo_config.h"
+#include "common/text_utils.h"
+#include "platform/clock.h"
+#include "platform/dos_error.h"
+#include "platform/runtime_error.h"
+#include "platform/shared_file.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr std::string_view kDefaultLogName = "KIVO.LOG";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Every engine appending to the same log takes this one-byte lock, far behind any real log's
+// end, around its seek to the end and its write: the seek and the write are two steps, and two
+// nodes sharing one log would otherwise write their lines over each other. Readers of the log
+// are not concerned.
+constexpr uint32_t kAppendLockOffset = 0x7FFFFFFF;
+
+// The configuration as the log last read it. When KIVO.CFG cannot be opened at a later line
+// the blocks keep what they held, so the log stays where it was.
+KivoConfig& LogConfig() {
+  static KivoConfig config;
+  return config;
+}
+
+std::string LinePrefix(LogType type, std::string_view nodeText) {
+  const LocalDateTime now = CurrentClock().Now();
+  std::string line(1, type == LogType::kInfo ? '>' : '!');
+  line += ' ' + TwoDigits(now.day) + '-' + MonthName(now.month);
+  line += ' ' + TwoDigits(now.hour) + ':' + TwoDigits(now.minute) + ':' + TwoDigits(now.second);
+  line += " KV0";
+  line += nodeText;
+  line += ' ';
+  return line;
+}
+
+void WriteOrFail(SharedFile& file, std::string_view text, const std::string& name) {
+  if (!file.Write(text.data(), text.size()).ok()) {
+    (void)file.Close();
+    throw RuntimeError(runtime::kDiskWrite, name, "write");
+  }
+}
+
+// Appends `text` to the log in one open-append-close step. A log that another program has
+// moved away since StartLog (rotated) is started anew.
+void Append(const std::string& name, std::string_view text) {
+  SharedFile file;
+  ResultCode rc = SharedFile::Open(name, ShareMode::kReadWrite, file);
+  if (rc == dos::kFileNotFound) rc = SharedFile::Create(name, file);
+  if (!rc.ok()) throw RuntimeError(rc.code(), name, "open");
+
+  // A lock refused for all its retries (another engine stuck on it) must not stop the run:
+  // the line is appended all the same.
+  const bool locked = file.Lock(kAppendLockOffset, 1).ok();
+  const int64_t size = file.Size();
+  if (size < 0 || !file.Seek(static_cast<uint64_t>(size)).ok()) {
+    (void)file.Close();
+    throw RuntimeError(dos::kReadFault, name, "seek");
+  }
+  WriteOrFail(file, text, name);
+  if (locked) (void)file.Unlock(kAppendLockOffset, 1);
+  if (!file.Close().ok()) throw RuntimeError(runtime::kDiskWrite, name, "write");
+}
+
+}  // namespace
+
+std::string OpenLog(std::string_view nodeText) {
+  KivoConfig& config = LogConfig();
+  (void)config.LoadMainAndMidnight(KivoConfig::kFileName);
+  std::string name = UpperCase(config.main().setup().logFile());
+  size_t at = 0;
+  while ((at = name.find("*N", at)) != std::string::npos) {
+    name.replace(at, 2, nodeText);
+    at += nodeText.size();
+  }
+  return name.empty() ? std::string(kDefaultLogName) : name;
+}
+
+void StartLog(std::string_view nodeText) {
+  const std::string name = OpenLog(nodeText);
+  SharedFile file;
+  const ResultCode rc = SharedFile::Open(name, ShareMode::kReadOnly, file);
+  if (rc.ok()) {
+    (void)file.Close();
+    return;
+  }
+  // Only a log that is not there is created: one that exists but cannot be opened just now
+  // keeps its lines, and the run stops with the error instead.
+  if (rc != dos::kFileNotFound) throw RuntimeError(rc.code(), name, "open");
+  if (ResultCode created = SharedFile::Create(name, file); !created.ok()) {
+    throw RuntimeError(created.code(), name, "create");
+  }
+  std::string header = LinePrefix(LogType::kInfo, nodeText) + "KIVO v1.31 Log created";
+  header += kLineEnd;
+  header += kLineEnd;
+  WriteOrFail(file, header, name);
+  if (!file.Close().ok()) throw RuntimeError(runtime::kDiskWrite, name, "write");
+}
+
+void LogLine(LogType type, std::string_view text, std::string_view nodeText) {
+  const std::string name = OpenLog(nodeText);
+  if (type != LogType::kInfo && type != LogType::kWarning) return;
+  std::string line = LinePrefix(type, nodeText);
+  line += text;
+  line += kLineEnd;
+  Append(name, line);
+}
+
+void LogBlankLine(std::string_view nodeText) { Append(OpenLog(nodeText), kLineEnd); }
+
+}  // namespace kivo

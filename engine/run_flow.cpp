@@ -1,0 +1,67 @@
+#include "engine/run_flow.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "engine/caller_test.h"
+#include "engine/daily_check.h"
+#include "engine/engine_log.h"
+#include "engine/fatal_error.h"
+#include "engine/per_caller_pass.h"
+#include "engine/startup.h"
+#include "engine/state_file.h"
+#include "engine/status_box.h"
+#include "platform/runtime_error.h"
+#include "platform/text_screen.h"
+
+namespace kivo {
+
+void RunEngine(RunContext& ctx, std::span<const std::string> args) {
+  EngineScreen().Clear();
+  FlushEngineScreen();
+  ResetSessionState(ctx.state.view());
+
+  DeleteLeftoverLists();
+  ReadKivoConfig(ctx);
+  SettleNodeAndDirectory(ctx, args);
+  ReadConfigRa(ctx);
+  CheckRaLog(ctx);
+  StartLog(ctx.nodeString);
+
+  ShowBanner();
+  DrawStatusBox();
+
+  if (LookForCallers(ctx)) {
+    RunPerCallerPass(ctx);
+  } else {
+    EnsureStateFile(ctx);
+  }
+  RunDailyCheck(ctx);
+}
+
+int KivoMain(std::span<const std::string> args) {
+  try {
+    return RunProgram([&] {
+      // The working storage of the run (the configuration blocks alone are some 80 KB).
+      auto ctx = std::make_unique<RunContext>();
+      int code = 0;
+      try {
+        RunEngine(*ctx, args);
+      } catch (const FatalExit& exit) {
+        code = exit.exitCode();
+      } catch (...) {
+        // The screen is finished first, so that a report written after it stands below it.
+        FinishEngineScreen();
+        throw;
+      }
+      FinishEngineScreen();
+      return code;
+    });
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kivo: %s\n", error.what());
+    return 255;
+  }
+}
+
+}  // namespace kivo

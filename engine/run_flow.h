@@ -1,0 +1,29 @@
+// One run of the engine, in its order, and the program around it with its exit codes.
+//
+// The run: the screen cleared, the session part of the state record reset, BDAY.TMP and
+// SCAN.TMP deleted, KIVO.CFG read, the node and the RemoteAccess directory settled, CONFIG.RA
+// read, the RemoteAccess log bound and checked, the engine log started, the banner and the
+// status box shown, the caller test; then in no-caller mode KIVO.DAT made sure of, otherwise
+// the per-caller pass; then the daily check in both modes.
+//
+// Exit codes: 0 for a run that went to its end (and after the USERS.BBS screen); 1, 2, 6 or 9
+// after a fatal start-up error; the error number after a RuntimeError, whose report goes to
+// standard error.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/run_context.h"
+
+namespace kivo {
+
+// The run itself. A fatal error leaves it as FatalExit, an error on the system's own files as
+// RuntimeError.
+void RunEngine(RunContext& ctx, std::span<const std::string> args);
+
+// The program: allocates the run's working storage, runs it, finishes the screen and answers
+// the exit code.
+int KivoMain(std::span<const std::string> args);
+
+}  // namespace kivo

@@ -1,0 +1,185 @@
+#include "engine/startup.h"
+
+#include <array>
+#include <limits>
+
+#include "common/reverse_line_reader.h"
+#include "common/text_utils.h"
+#include "engine/fatal_error.h"
+#include "platform/dos_error.h"
+#include "platform/environment.h"
+#include "platform/runtime_error.h"
+#include "platform/shared_file.h"
+
+namespace kivo {
+
+namespace {
+
+// Replaces every occurrence of `pattern` in `text` by `replacement`, scanning on behind each
+// replacement. A node text is digits with at most blanks and a sign before them, so a
+// replacement can never form the pattern anew: one scan leaves no occurrence, as repeating
+// the replacement until none is left would.
+void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
+  size_t at = 0;
+  while ((at = text.find(pattern, at)) != std::string::npos) {
+    text.replace(at, pattern.size(), replacement);
+    at += replacement.size();
+  }
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The open errors that mean "no such file": the file, its directory or its drive is missing.
+bool IsNotFound(ResultCode rc) {
+  return rc == dos::kFileNotFound || rc == dos::kPathNotFound || rc == dos::kInvalidDrive;
+}
+
+}  // namespace
+
+std::string RawNodeText(const std::optional<std::string>& task, std::span<const std::string> args) {
+  if (task && !task->empty()) return task->substr(0, kRunStringCapacity);
+  return args.empty() ? std::string() : args.front().substr(0, kRunStringCapacity);
+}
+
+int16_t NodeNumberOf(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return 0;
+  int32_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    value = value * 10 + (text[i] - '0');
+    if (value > std::numeric_limits<int16_t>::max() + 1) return 0;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int16_t>::max()) return 0;
+  return static_cast<int16_t>(value);
+}
+
+std::string SettleNodeText(std::string_view raw) {
+  const int16_t number = NodeNumberOf(raw);
+  return number >= 1 && number <= 255 ? std::string(raw) : std::string("1");
+}
+
+std::string SubstituteNode(std::string_view directory, std::string_view node) {
+  std::string result(directory);
+  for (std::string_view pattern : {"*N", "%TASK%", "%NODE%", "%TASK", "%NODE"}) {
+    ReplaceAll(result, pattern, node);
+  }
+  return result;
+}
+
+std::string RaDirectoryFor(std::string_view configured, std::string_view node) {
+  return SubstituteNode(UpperCase(configured), node);
+}
+
+std::string ConfigRaPathIn(std::string_view raDirectory) {
+  std::string directory(raDirectory);
+  if (size_t at = directory.find("CONFIG.RA"); at != std::string::npos) directory.erase(at, 9);
+  while (!directory.empty() && IsSeparator(directory.back())) directory.pop_back();
+  return directory + "\\Config.Ra";
+}
+
+std::string RaLogPathFor(std::string_view logFileName, std::string_view node) {
+  std::string path = UpperCase(logFileName);
+  ReplaceAll(path, "*N", node);
+  return path;
+}
+
+void ResetSessionState(const StateRecord& state) {
+  state.setCarrierDropState('X');
+  state.setUploadState('X');
+  state.setNewUserState('X');
+  state.setWatchdogState('X');
+  state.setCarrierHandledState('X');
+  for (int i = 0; i < 4; ++i) state.setSessionResetState(i, 'X');
+  state.setActiveCheckState('X');
+
+  for (auto set :
+       {&StateRecord::setUserName, &StateRecord::setUserBirthDate, &StateRecord::setUserDataPhone,
+        &StateRecord::setUserVoicePhone, &StateRecord::setUserHandle, &StateRecord::setUserAddress1,
+        &StateRecord::setUserAddress2, &StateRecord::setUserAddress3,
+        &StateRecord::setLastSessionMark, &StateRecord::setFileAttachPath}) {
+    (state.*set)("");
+  }
+  for (int i = 1; i <= StateRecord::kPasswordEntries; ++i) state.setPasswordTried(i, "");
+  for (int i = 1; i <= StateRecord::kUploadEntries; ++i) state.setUploadedFile(i, "");
+
+  for (int set = 0; set < 4; ++set) state.setUserFlags(set, 0);
+  state.setUserSex(0);
+  state.setUserLanguage(0);
+  state.setUserGroup(0);
+  state.setUserRecordNo(0);
+  state.setLastSetSecurity(0);
+  state.setUserMsgsPosted(0);
+  state.setUserCalls(0);
+  state.setUserUploads(0);
+  state.setUserDownloads(0);
+  state.setUserUploadsK(0);
+  state.setUserDownloadsK(0);
+  state.setUserExcluded(false);
+  state.setSubsMsgPending(false);
+  state.setScanActionsWanted(false);
+  state.setBirthdayMsgPending(false);
+  state.setFlagsMatch(true);
+}
+
+void DeleteLeftoverLists() {
+  for (const char* name : {"BDAY.TMP", "SCAN.TMP"}) {
+    // A leftover that cannot be deleted is overwritten by the daily pass when it writes the
+    // list anew.
+    if (FileExists(name)) (void)DeleteFile(name);
+  }
+}
+
+void ReadKivoConfig(RunContext& ctx) {
+  if (!ctx.config.LoadMainAndMidnight(kConfigFileName).ok()) FatalError(9);
+}
+
+void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args) {
+  const std::string raw = RawNodeText(GetEnv("TASK"), args);
+
+  std::string configured = ctx.config.main().setup().raPath();
+  if (configured.empty()) configured = GetEnv("RA").value_or("").substr(0, kRunStringCapacity);
+  if (configured.empty()) FatalError(1);
+
+  ctx.nodeString = SettleNodeText(raw);
+  ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
+  ctx.raDirectory = RaDirectoryFor(configured, ctx.nodeString);
+}
+
+void ReadConfigRa(RunContext& ctx) {
+  const std::string path = ConfigRaPathIn(ctx.raDirectory);
+  SharedFile file;
+  const ResultCode rc = SharedFile::Open(path, ShareMode::kReadOnly, file);
+  if (IsNotFound(rc)) FatalError(2);
+  if (!rc.ok()) throw RuntimeError(rc.code(), path, "open");
+
+  // Read into a scratch block, so that a failed read leaves the image as it was.
+  std::array<uint8_t, ConfigRaView::kSize> image{};
+  size_t total = 0;
+  while (total < image.size()) {
+    size_t got = 0;
+    if (ResultCode read = file.Read(image.data() + total, image.size() - total, got); !read.ok()) {
+      throw RuntimeError(read.code(), path, "read");
+    }
+    if (got == 0) throw RuntimeError(runtime::kReadPastEnd, path, "read");
+    total += got;
+  }
+  (void)file.Close();
+  ctx.configRa.bytes() = image;
+}
+
+void CheckRaLog(RunContext& ctx) {
+  ctx.raLogPath = RaLogPathFor(ctx.configRa->logFileName(), ctx.nodeString);
+  // A code left behind by an earlier reader must not be taken for this open's.
+  (void)ReverseLineReader::TakeError();
+  ReverseLineReader reader;
+  reader.Open(ctx.raLogPath);
+  reader.Close();
+  if (ReverseLineReader::TakeError() != 0) FatalError(6);
+}
+
+}  // namespace kivo

@@ -1,0 +1,153 @@
+#include "tests/engine_startup/kivo_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace kivo::test {
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadIfThere(const std::filesystem::path& file) {
+  return std::filesystem::exists(file) ? ReadFileText(file) : std::string();
+}
+
+std::vector<std::string> ChildEnvironment(const KivoRun& run, const std::string& dumpFile,
+                                          bool fakeTime) {
+  std::map<std::string, std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text(*entry);
+    size_t eq = text.find('=');
+    if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
+  }
+  for (const char* name : {"TASK", "RA", "KIVO_DRIVES", "KIVO_SCREEN_DUMP"}) env.erase(name);
+  for (const auto& [name, value] : run.env) {
+    if (value) {
+      env[name] = *value;
+    } else {
+      env.erase(name);
+    }
+  }
+  env["KIVO_SCREEN_DUMP"] = dumpFile;
+  if (fakeTime) {
+    // libfaketime is preloaded before the sanitizer runtime of a sanitizer build.
+    std::string& asan = env["ASAN_OPTIONS"];
+    asan += std::string(asan.empty() ? "" : ":") + "verify_asan_link_order=0";
+  }
+  std::vector<std::string> list;
+  for (const auto& [name, value] : env) list.push_back(name + "=" + value);
+  return list;
+}
+
+}  // namespace
+
+std::string KivoResult::TextAt(int column, int row) const {
+  if (row < 1 || row > static_cast<int>(text.size())) return {};
+  const std::string& line = text[row - 1];
+  return column - 1 < static_cast<int>(line.size()) ? line.substr(column - 1) : std::string();
+}
+
+int KivoResult::AttributeAt(int column, int row) const {
+  if (row < 1 || row > static_cast<int>(attributes.size())) return -1;
+  const std::string& line = attributes[row - 1];
+  if (2 * column > static_cast<int>(line.size())) return -1;
+  return std::stoi(line.substr(2 * (column - 1), 2), nullptr, 16);
+}
+
+std::filesystem::path KivoProgram() {
+  const char* dir = std::getenv("KIVO_BIN_DIR");
+  if (dir == nullptr) throw std::runtime_error("KIVO_BIN_DIR is not set");
+  return std::filesystem::path(dir) / "kivo";
+}
+
+std::filesystem::path FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::filesystem::path candidate = std::filesystem::path(dir) / name;
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+KivoResult RunKivo(const KivoRun& run) {
+  TempDir outputs;
+  const std::filesystem::path outFile = outputs / "stdout", errFile = outputs / "stderr",
+                              dumpFile = outputs / "screen";
+  const std::filesystem::path faketime = FindOnPath("faketime");
+  const bool fake = !faketime.empty() && !run.fakeTime.empty();
+
+  std::vector<std::string> argv;
+  if (fake) argv = {faketime.string(), "-f", run.fakeTime};
+  argv.push_back(KivoProgram().string());
+  argv.insert(argv.end(), run.args.begin(), run.args.end());
+  const std::vector<std::string> envList = ChildEnvironment(run, dumpFile.string(), fake);
+
+  std::vector<char*> argp, envp;
+  for (const std::string& a : argv) argp.push_back(const_cast<char*>(a.c_str()));
+  argp.push_back(nullptr);
+  for (const std::string& e : envList) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(run.cwd.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execve(argp[0], argp.data(), envp.data());
+    _exit(127);
+  }
+
+  KivoResult result;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.out = ReadIfThere(outFile);
+  result.err = ReadIfThere(errFile);
+  if (std::filesystem::exists(dumpFile)) {
+    std::vector<std::string> lines = ReadLines(dumpFile);
+    if (lines.size() == 50) {
+      result.text.assign(lines.begin(), lines.begin() + 25);
+      result.attributes.assign(lines.begin() + 25, lines.end());
+      result.hasScreen = true;
+    }
+  }
+  return result;
+}
+
+}  // namespace kivo::test

@@ -1,0 +1,49 @@
+// Running the built `kivo` from a test: in a directory of the test's, with the environment the
+// test names, under libfaketime when it is installed (so that the date is the test's and the
+// 8-second pause of a fatal error passes in a few milliseconds), and with the engine's screen
+// dumped through KIVO_SCREEN_DUMP.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kivo::test {
+
+// The moment every run starts at, and the speed of its clock.
+inline constexpr const char* kFakeStart = "@2026-12-05 10:00:00 x1000";
+
+struct KivoRun {
+  std::filesystem::path cwd;
+  // Variables to set (a value) or unset (nullopt) on top of the test's own environment, from
+  // which TASK, RA, KIVO_DRIVES and KIVO_SCREEN_DUMP are always removed first.
+  std::map<std::string, std::optional<std::string>> env;
+  std::vector<std::string> args;
+  std::string fakeTime = kFakeStart;
+};
+
+struct KivoResult {
+  int exitCode = -1;                    // -1 when the program did not end by itself
+  std::string out;                      // standard output
+  std::string err;                      // standard error
+  std::vector<std::string> text;        // the screen's 25 rows, code page 437
+  std::vector<std::string> attributes;  // 25 rows of two hex digits a cell
+  bool hasScreen = false;               // the dump was written
+
+  // The text of a row from a column on (both 1-based); "" past the row's end.
+  std::string TextAt(int column, int row) const;
+  // The attribute byte of a cell.
+  int AttributeAt(int column, int row) const;
+};
+
+// The built program (KIVO_BIN_DIR/kivo).
+std::filesystem::path KivoProgram();
+
+KivoResult RunKivo(const KivoRun& run);
+
+// The first program named `name` on PATH, or empty.
+std::filesystem::path FindOnPath(const std::string& name);
+
+}  // namespace kivo::test
