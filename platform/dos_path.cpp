@@ -98,7 +98,7 @@ HostPath ResolveDosPath(std::string_view dosPath) {
     if (path.empty()) return {{}, dos::kInvalidDrive};
     rest.remove_prefix(2);
   } else if (text[0] == '/') {
-    path = "/";
+    path.assign(1, '/');
   }
 
   std::vector<std::string> components;
