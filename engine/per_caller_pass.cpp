@@ -1,11 +1,9 @@
 #include "engine/per_caller_pass.h"
 
+#include "engine/session_pass.h"
+
 namespace kivo {
 
-void RunPerCallerPass(RunContext& /*ctx*/) {
-  // Filled by the log scanner: make sure KIVO.DAT exists (EnsureStateFile), isolate and
-  // classify the last session, look the caller up, post the session events and run the
-  // counting triggers. Until then a run with a caller in the log does nothing in this step.
-}
+void RunPerCallerPass(RunContext& ctx) { RunSessionPass(ctx); }
 
 }  // namespace kivo

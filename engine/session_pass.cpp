@@ -1,0 +1,114 @@
+#include "engine/session_pass.h"
+
+#include <optional>
+#include <string>
+
+#include "common/state_record.h"
+#include "engine/counting_triggers.h"
+#include "engine/engine_log.h"
+#include "engine/exclusion.h"
+#include "engine/log_scanner.h"
+#include "engine/run_context.h"
+#include "engine/session_events.h"
+#include "engine/state_file.h"
+#include "engine/status_box.h"
+#include "engine/users_bbs.h"
+#include "platform/runtime_error.h"
+
+namespace kivo {
+
+namespace {
+
+void ReadState(StateRecord& state) {
+  if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
+    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
+  }
+}
+
+bool NoEventFound(const StateRecord& state) {
+  return state.carrierDropState() == 'X' && state.uploadState() == 'X' &&
+         state.newUserState() == 'X' && state.watchdogState() == 'X';
+}
+
+// Answers false when the pass ends here: a failed logon whose carrier was lost.
+bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
+  ShowResult("All checks complete.....");
+  if (LineContainsAny(logoff.precedingLine, {"Name not in user file", "Incorrect password"}) &&
+      LogonFailedWithLostCarrier(ctx)) {
+    LogLine(LogType::kWarning, "Incomplete logon... NO further action taken.", ctx.nodeString);
+    LogBlankLine(ctx.nodeString);
+    return false;
+  }
+  LogLine(LogType::kInfo, "User logged off correctly", ctx.nodeString);
+  return true;
+}
+
+void Finish(RunContext& ctx) {
+  ShowAction("Finished...");
+  ShowResult("All checks complete...");
+  WriteStateRecord(ctx.state.view());
+  LogBlankLine(ctx.nodeString);
+}
+
+}  // namespace
+
+void RunSessionPass(RunContext& ctx) {
+  StateRecord& state = ctx.state.view();
+  EnsureStateFile(ctx);
+
+  const std::optional<std::string> sessionLine = FindSessionStart(ctx.raLogPath);
+  if (!sessionLine) return;
+  const std::string callerName = CallerNameOf(*sessionLine, ctx.configRa->logStyle());
+  const std::string mark = SessionMarkOf(*sessionLine);
+
+  ReadState(state);
+  if (mark == state.lastSessionMark()) {
+    ShowAction(kScanningText);
+    ShowResult("Same user as on previous run..");
+    return;
+  }
+
+  state.setLastSessionMark(mark);
+  state.setUserName(callerName);
+  state.setMsgBasePath(ctx.configRa->msgBasePath());
+  LogLine(LogType::kInfo, state.userName() + " was on-line", ctx.nodeString);
+  state.setSubsMsgPending(false);
+  state.setScanActionsWanted(false);
+  state.setBirthdayMsgPending(false);
+  state.setFileAttachPath(ctx.configRa->fileAttachPath());
+  WriteStateRecord(state);
+
+  RunExclusionTest(ctx);
+  TestNewUser(ctx);
+  TestWatchdog(ctx);
+  LogoffLines logoff;
+  if (state.watchdogState() != 'W') {
+    logoff = TestCarrierAndLogoff(ctx);
+  } else {
+    // A watchdog session is not tested for a lost carrier; it must not keep the carrier
+    // result of an earlier session.
+    state.setCarrierDropState('X');
+    state.setDoorLogLine("");
+  }
+  TestUploads(ctx);
+  WriteStateRecord(state);
+
+  if (NoEventFound(state)) {
+    if (!ReportQuietSession(ctx, logoff)) return;
+  } else {
+    if (!LookUpCaller(ctx)) {
+      Finish(ctx);
+      return;
+    }
+    PostSessionEvents(ctx);
+    ReadState(state);
+  }
+  // Every session that is no watchdog session gets the counting triggers, events or not.
+  if (state.watchdogState() != 'W' && LookUpCaller(ctx)) {
+    RunCountingTriggers(ctx);
+    ReadState(state);
+  }
+  Finish(ctx);
+}
+
+}  // namespace kivo

@@ -1,0 +1,178 @@
+#include "engine/users_bbs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/engine_log.h"
+#include "engine/fatal_error.h"
+#include "engine/run_context.h"
+#include "engine/status_box.h"
+#include "platform/runtime_error.h"
+
+namespace kivo {
+
+namespace {
+
+// Records read at once by a scan: about 64 KB, so that a lookup near the end of a large user
+// file costs little more than copying the file.
+constexpr size_t kBlockRecords = 64;
+
+constexpr size_t kUsersPathLimit = 100;
+
+}  // namespace
+
+bool UserRecord::NameEquals(std::string_view name) const {
+  const size_t length = std::min<size_t>(data()[0], kNameCapacity);
+  return name.size() == length && std::memcmp(data() + 1, name.data(), length) == 0;
+}
+
+std::string UsersBbsPath(std::string_view msgBaseDirectory) {
+  std::string path(msgBaseDirectory);
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  path += "\\USERS.BBS";
+  if (path.size() > kUsersPathLimit) path.resize(kUsersPathLimit);
+  return path;
+}
+
+ResultCode UsersFile::Open(std::string_view dosPath) {
+  return SharedFile::Open(dosPath, ShareMode::kReadWrite, file_);
+}
+
+int64_t UsersFile::RecordCount() const {
+  const int64_t size = file_.Size();
+  return size < 0 ? 0 : size / static_cast<int64_t>(UserRecord::kSize);
+}
+
+ResultCode UsersFile::Read(int64_t recordNo, UserRecord& record) {
+  if (recordNo < 0) return runtime::kReadPastEnd;
+  OwnedUserRecord bytes;
+  if (ResultCode rc = file_.Seek(static_cast<uint64_t>(recordNo) * UserRecord::kSize); !rc.ok()) {
+    return rc;
+  }
+  size_t got = 0;
+  if (ResultCode rc = file_.Read(bytes->data(), UserRecord::kSize, got); !rc.ok()) return rc;
+  if (got != UserRecord::kSize) return runtime::kReadPastEnd;
+  std::memcpy(record.data(), bytes->data(), UserRecord::kSize);
+  return ResultCode::Success();
+}
+
+ResultCode UsersFile::Write(int64_t recordNo, const UserRecord& record) {
+  if (recordNo < 0 || recordNo >= RecordCount()) return runtime::kReadPastEnd;
+  if (ResultCode rc = file_.Seek(static_cast<uint64_t>(recordNo) * UserRecord::kSize); !rc.ok()) {
+    return rc;
+  }
+  return file_.Write(record.data(), UserRecord::kSize);
+}
+
+ResultCode UsersFile::ForEach(int64_t firstRecordNo,
+                              const std::function<bool(int64_t, const UserRecord&)>& visit) {
+  if (firstRecordNo < 0) firstRecordNo = 0;
+  std::vector<uint8_t> block(kBlockRecords * UserRecord::kSize);
+  int64_t recordNo = firstRecordNo;
+  if (ResultCode rc = file_.Seek(static_cast<uint64_t>(recordNo) * UserRecord::kSize); !rc.ok()) {
+    return rc;
+  }
+  for (;;) {
+    size_t got = 0;
+    if (ResultCode rc = file_.Read(block.data(), block.size(), got); !rc.ok()) return rc;
+    const size_t whole = got / UserRecord::kSize;
+    for (size_t i = 0; i < whole; ++i, ++recordNo) {
+      const UserRecord record(block.data() + i * UserRecord::kSize, UserRecord::kSize);
+      if (!visit(recordNo, record)) return ResultCode::Success();
+    }
+    // A short block is the end of the file; bytes of a partial record there are no user.
+    if (got < block.size()) return ResultCode::Success();
+  }
+}
+
+ResultCode UsersFile::Find(std::string_view name, int64_t& recordNo, UserRecord& record) {
+  recordNo = -1;
+  return ForEach(0, [&](int64_t n, const UserRecord& candidate) {
+    if (!candidate.NameEquals(name)) return true;
+    recordNo = n;
+    std::memcpy(record.data(), candidate.data(), UserRecord::kSize);
+    return false;
+  });
+}
+
+ResultCode UsersFile::Close() {
+  if (!file_.isOpen()) return ResultCode::Success();
+  return file_.Close();
+}
+
+ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
+                             const std::function<void(const UserRecord&)>& edit) {
+  UsersFile users;
+  if (ResultCode rc = users.Open(dosPath); !rc.ok()) return rc;
+  OwnedUserRecord record;
+  ResultCode rc = users.Read(recordNo, record.view());
+  if (rc.ok()) {
+    edit(record.view());
+    rc = users.Write(recordNo, record.view());
+  }
+  ResultCode closed = users.Close();
+  return rc.ok() ? closed : rc;
+}
+
+bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord& state) {
+  state.setUserAddress1(user.address1());
+  state.setUserAddress2(user.address2());
+  state.setUserAddress3(user.address3());
+  state.setUserHandle(user.handle());
+  state.setUserDataPhone(user.dataPhone());
+  state.setUserVoicePhone(user.voicePhone());
+  for (int set = 0; set < 4; ++set) state.setUserFlags(set, user.flags(set));
+  state.setUserMsgsPosted(user.msgsPosted());
+  state.setUserSecurity(user.security());
+  state.setUserCalls(user.calls());
+  state.setUserUploads(user.uploads());
+  state.setUserDownloads(user.downloads());
+  state.setUserUploadsK(user.uploadsK());
+  state.setUserDownloadsK(user.downloadsK());
+  state.setUserGroup(user.group());
+  state.setUserBirthDate(user.birthDate());
+  state.setUserLanguage(user.language());
+  state.setUserSex(user.sex());
+  // The number is kept as its 16-bit pattern in the signed field.
+  const auto stored = static_cast<uint16_t>(std::clamp(recordNo, 0, kMaxUserRecordNo));
+  state.setUserRecordNo(static_cast<int16_t>(stored));
+  return recordNo >= 0 && recordNo <= kMaxUserRecordNo;
+}
+
+int32_t UserRecordNoOf(const StateRecord& state) {
+  return static_cast<uint16_t>(state.userRecordNo());
+}
+
+bool LookUpCaller(RunContext& ctx) {
+  StateRecord& state = ctx.state.view();
+  ShowAction(kScanningText);
+  const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
+  UsersFile users;
+  if (ResultCode rc = users.Open(path); !rc.ok()) {
+    FatalError(8);
+    throw FatalExit(0);
+  }
+  int64_t recordNo = -1;
+  OwnedUserRecord record;
+  ResultCode rc = users.Find(state.userName(), recordNo, record.view());
+  (void)users.Close();
+  if (!rc.ok()) throw RuntimeError(rc.code(), path, "read");
+
+  if (recordNo >= 0 && recordNo <= kMaxUserRecordNo) {
+    (void)CopyUserToState(record.view(), static_cast<int32_t>(recordNo), state);
+    WriteStateRecord(state);
+    return true;
+  }
+  ShowResult("User NOT found in userbase!");
+  LogLine(LogType::kWarning, "Incomplete logon.... User NOT in RA userbase.", ctx.nodeString);
+  LogLine(LogType::kWarning, "No further action taken.", ctx.nodeString);
+  state.setCarrierDropState('X');
+  state.setUploadState('X');
+  state.setNewUserState('X');
+  state.setWatchdogState('X');
+  WriteStateRecord(state);
+  LogBlankLine(ctx.nodeString);
+  return false;
+}
+
+}  // namespace kivo

@@ -1,0 +1,163 @@
+// USERS.BBS, RemoteAccess's user file: fixed 1016-byte records, one per user, a user's record
+// number being its 0-based position. A trailing piece shorter than a record is no user.
+//
+// UserRecord is a view over one record with accessors for the fields the engine uses; every
+// other byte is carried untouched, so a record read, changed through the accessors and written
+// back differs from the file only in the fields that were set.
+//
+// UsersFile holds the file open for one lookup, scan or rewrite (read/write, deny none, no
+// lock: RemoteAccess and the other nodes use the file at the same time). Reading is done in
+// blocks of whole records; the answers are those of reading record by record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record_view.h"
+#include "common/state_record.h"
+#include "platform/result_code.h"
+#include "platform/shared_file.h"
+
+namespace kivo {
+
+class UserRecord : public RecordView {
+ public:
+  static constexpr size_t kSize = 1016;
+  static constexpr size_t kNameCapacity = 35;
+  using RecordView::RecordView;
+
+  std::string name() const { return Str(0, kNameCapacity); }
+  void setName(std::string_view v) const { SetStr(0, kNameCapacity, v); }
+  // True when the stored name is exactly `name` (same length, same bytes, case-sensitive).
+  bool NameEquals(std::string_view name) const;
+
+  std::string address1() const { return Str(113, 50); }
+  void setAddress1(std::string_view v) const { SetStr(113, 50, v); }
+  std::string address2() const { return Str(164, 50); }
+  void setAddress2(std::string_view v) const { SetStr(164, 50, v); }
+  std::string address3() const { return Str(215, 50); }
+  void setAddress3(std::string_view v) const { SetStr(215, 50, v); }
+  std::string handle() const { return Str(266, 35); }
+  void setHandle(std::string_view v) const { SetStr(266, 35, v); }
+  std::string dataPhone() const { return Str(387, 15); }
+  void setDataPhone(std::string_view v) const { SetStr(387, 15, v); }
+  std::string voicePhone() const { return Str(403, 15); }
+  void setVoicePhone(std::string_view v) const { SetStr(403, 15, v); }
+  // Flag set 0..3 (A..D); bit k-1 is flag k. Another set number answers 0 and stores nothing.
+  uint8_t flags(int set) const { return set >= 0 && set <= 3 ? U8(436 + set) : 0; }
+  void setFlags(int set, uint8_t v) const {
+    if (set >= 0 && set <= 3) SetU8(436 + set, v);
+  }
+  uint16_t msgsPosted() const { return U16(448); }
+  void setMsgsPosted(uint16_t v) const { SetU16(448, v); }
+  uint16_t security() const { return U16(450); }
+  void setSecurity(uint16_t v) const { SetU16(450, v); }
+  int32_t calls() const { return I32(456); }
+  void setCalls(int32_t v) const { SetI32(456, v); }
+  int32_t uploads() const { return I32(460); }
+  void setUploads(int32_t v) const { SetI32(460, v); }
+  int32_t downloads() const { return I32(464); }
+  void setDownloads(int32_t v) const { SetI32(464, v); }
+  int32_t uploadsK() const { return I32(468); }
+  void setUploadsK(int32_t v) const { SetI32(468, v); }
+  int32_t downloadsK() const { return I32(472); }
+  void setDownloadsK(int32_t v) const { SetI32(472, v); }
+  uint16_t group() const { return U16(485); }
+  void setGroup(uint16_t v) const { SetU16(485, v); }
+  std::string birthDate() const { return Str(896, 8); }  // "MM-DD-YY"
+  void setBirthDate(std::string_view v) const { SetStr(896, 8, v); }
+  // "MM-DD-YY"; "  -  -  " when the user has no subscription end.
+  std::string subscriptionDate() const { return Str(905, 8); }
+  void setSubscriptionDate(std::string_view v) const { SetStr(905, 8, v); }
+  uint8_t language() const { return U8(915); }
+  void setLanguage(uint8_t v) const { SetU8(915, v); }
+  uint8_t sex() const { return U8(961); }  // 1 male, 2 female
+  void setSex(uint8_t v) const { SetU8(961, v); }
+};
+
+static_assert(UserRecord::kSize == 1016);
+
+using OwnedUserRecord = OwnedRecord<UserRecord>;
+
+// The highest record number the state record can carry. Its field is 16 bits wide; 65535 would
+// be stored as the pattern of -1, which the user actions take as record 0, so the last number
+// kept is 65534. Users beyond it cannot be named by the state record.
+inline constexpr int32_t kMaxUserRecordNo = 65534;
+
+// The path of USERS.BBS in RemoteAccess's message base directory: the directory without its
+// trailing backslashes, then "\USERS.BBS", cut to 100 characters.
+std::string UsersBbsPath(std::string_view msgBaseDirectory);
+
+class UsersFile {
+ public:
+  UsersFile() = default;
+  UsersFile(const UsersFile&) = delete;
+  UsersFile& operator=(const UsersFile&) = delete;
+
+  // Opens USERS.BBS read/write, deny none. Answers 0 or the DOS error of the open.
+  [[nodiscard]] ResultCode Open(std::string_view dosPath);
+  bool isOpen() const { return file_.isOpen(); }
+  // The number of whole records in the file; a trailing partial record is not counted.
+  int64_t RecordCount() const;
+
+  // Reads record `recordNo` into `record`. Answers 0; 100 when the file holds no whole record
+  // of that number (the record is then unchanged); or the DOS error of a failed read.
+  [[nodiscard]] ResultCode Read(int64_t recordNo, UserRecord& record);
+  // Writes `record` over record `recordNo`, which must already exist (the file is never
+  // extended, so a wrong record number cannot leave a gap or a partial record). Answers 0;
+  // 100 when the record does not exist; or the DOS error of the failed write.
+  [[nodiscard]] ResultCode Write(int64_t recordNo, const UserRecord& record);
+
+  // Reads the records from `firstRecordNo` on, in file order, and hands each to `visit` with
+  // its number until `visit` answers false or the whole records run out. Answers 0, or the DOS
+  // error of a failed read.
+  [[nodiscard]] ResultCode ForEach(int64_t firstRecordNo,
+                                   const std::function<bool(int64_t, const UserRecord&)>& visit);
+
+  // Finds the first record whose name equals `name` exactly. Answers 0 with `recordNo` set
+  // (-1 when nobody has the name) and `record` holding the match, or the DOS error of a failed
+  // read.
+  [[nodiscard]] ResultCode Find(std::string_view name, int64_t& recordNo, UserRecord& record);
+
+  [[nodiscard]] ResultCode Close();
+
+ private:
+  SharedFile file_;
+};
+
+// Rewrites record `recordNo` of the users file `dosPath`: reads it, lets `edit` change it and
+// writes it back, every byte that `edit` leaves alone exactly as it was read. Answers 0; the
+// DOS error of the open; 100 when the record does not exist; or the DOS error of a failed read
+// or write. Nothing is written when the read fails.
+[[nodiscard]] ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
+                                           const std::function<void(const UserRecord&)>& edit);
+
+// Copies the user's values into the state record: addresses, handle, telephone numbers, flags,
+// messages posted, security, calls, the four transfer counters, group, birth date, language
+// (widened to 16 bits) and sex, and `recordNo` as userRecordNo. The name is not copied: the
+// lookup has it already, and a scan sets it itself. Answers false when `recordNo` lies outside
+// 0..kMaxUserRecordNo: the values are copied but the stored number (cut to that range) names
+// another record, so the caller must not act on the user's record.
+bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord& state);
+
+struct RunContext;
+
+// Looks the session's caller (userName of the run's state record) up in USERS.BBS, in the
+// message base directory of CONFIG.RA. Found: the user's values and record number are copied
+// into the state record, KIVO.DAT is written, and the answer is true. Not found (also when the
+// only match lies beyond record kMaxUserRecordNo, which the state record cannot name): the
+// "User NOT found in userbase!" result, two warning lines, the four session state bytes 'X',
+// KIVO.DAT written, an empty log line, and the answer false. USERS.BBS that cannot be opened
+// shows error screen 8 and ends the run with exit code 0 (throws FatalExit(0)); a failed read
+// throws RuntimeError.
+bool LookUpCaller(RunContext& ctx);
+
+// The user record number kept in the state record. The field is a 16-bit word; it is read
+// unsigned, so that the users at record 32768 and above keep their own numbers.
+int32_t UserRecordNoOf(const StateRecord& state);
+
+}  // namespace kivo

@@ -1,0 +1,148 @@
+#include "tests/posting/posting_fixture.h"
+
+#include <sstream>
+
+#include "engine/status_box.h"
+#include "platform/memory_screen.h"
+#include "platform/text_screen.h"
+
+namespace kivo::test {
+
+LocalDateTime PostingMoment() {
+  LocalDateTime t;
+  t.year = 2025;
+  t.month = 3;
+  t.day = 1;
+  t.hour = 13;
+  t.minute = 45;
+  t.second = 10;
+  t.hundredths = 0;
+  t.dayOfWeek = 6;
+  return t;
+}
+
+PostingBbs::PostingBbs()
+    : cwd_(dir_.path()),
+      drives_("KIVO_DRIVES", "C=" + dir_.path().string()),
+      clock_(PostingMoment()),
+      scopedClock_(clock_) {
+  for (const char* sub : {"TPL", "MSGBASE", "JAM", "ATTACH", "UPLOADS"}) {
+    std::filesystem::create_directory(root() / sub);
+  }
+  config_.systemName("Test BBS")
+      .sysopName("Sys Op")
+      .templateDir("C:\\TPL\\")
+      .defaultAreas("H001", "H002");
+  WriteConfig();
+
+  OwnedRecord<StateRecord> state = CreateStateFile("C:\\ATTACH\\", "C:\\MSGBASE\\");
+  const StateRecord& s = state.view();
+  s.setUserName("John Smith");
+  s.setUserRecordNo(1);
+  s.setUserSecurity(20);
+  s.setUserCalls(7);
+  s.setUserLanguage(1);
+  s.setUserSex(1);
+  s.setUserBirthDate("12-25-60");
+  s.setReportTo("Sys Op");
+  s.setEventMsgNo(1);
+  s.setTimesOnMsgNo(1);
+  s.setKeywordMsgNo(1);
+  s.setNthCallMsgNo(1);
+  s.setMonthlyMsgNo(1);
+  s.setYearlyMsgNo(1);
+  s.setRegularMsgNo(1);
+  s.setSubsMsgNo(1);
+  WriteStateRecord(s);
+
+  users_.push_back({.name = "Someone Else", .security = 50});
+  users_.push_back({.name = "John Smith", .security = 20, .calls = 7, .birthDate = "12-25-60"});
+  WriteUsers();
+}
+
+void PostingBbs::WriteConfig() const { config_.WriteTo(root()); }
+
+OwnedRecord<StateRecord> PostingBbs::State() const {
+  OwnedRecord<StateRecord> state;
+  if (!ReadStateRecord(state.view()).ok()) throw std::runtime_error("KIVO.DAT unreadable");
+  return state;
+}
+
+void PostingBbs::EditState(const std::function<void(const StateRecord&)>& edit) const {
+  OwnedRecord<StateRecord> state = State();
+  edit(state.view());
+  WriteStateRecord(state.view());
+}
+
+void PostingBbs::WriteUsers() const {
+  UsersBuilder builder;
+  for (const UserSpec& user : users_) builder.Add(user);
+  builder.WriteTo(UsersFile());
+}
+
+void PostingBbs::WriteTemplate(const std::string& name,
+                               const std::vector<std::string>& lines) const {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteFileText(root() / "TPL" / name, text);
+}
+
+std::vector<std::string> PostingBbs::Log() const {
+  std::vector<std::string> lines;
+  if (!std::filesystem::exists(root() / "KIVO.LOG")) return lines;
+  const std::string text = ReadFileText(root() / "KIVO.LOG");
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 2;
+    // "! 01-Mar 13:45:10 KV01 text": the marker, then the text behind the node tag.
+    const size_t tag = line.find(" KV0");
+    if (line.size() < 2 || tag == std::string::npos) {
+      lines.push_back(line);
+      continue;
+    }
+    const size_t text_at = line.find(' ', tag + 1);
+    lines.push_back(line.substr(0, 2) +
+                    (text_at == std::string::npos ? "" : line.substr(text_at + 1)));
+  }
+  return lines;
+}
+
+std::string PostingBbs::ResultRow() const {
+  const std::vector<std::string> rows = DumpText(EngineScreen());
+  std::string row = rows.at(5);
+  row.erase(0, 12);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+readers::HudsonBase PostingBbs::Hudson() const {
+  return readers::ReadHudsonBase(root() / "MSGBASE");
+}
+
+void PostingBbs::MakeJamBase(const std::string& name) const {
+  std::vector<uint8_t> header(1024, 0);
+  header[0] = 'J';
+  header[1] = 'A';
+  header[2] = 'M';
+  auto put32 = [&](size_t off, uint32_t v) {
+    for (int i = 0; i < 4; ++i) header[off + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(4, 800000000);  // date created
+  put32(8, 1);          // modification counter
+  put32(16, 0xFFFFFFFF);
+  put32(20, 1);  // base message number
+  const std::string base = (root() / "JAM" / name).string();
+  WriteFileBytes(base + ".jhr", header);
+  WriteFileBytes(base + ".jdt", {});
+  WriteFileBytes(base + ".jdx", {});
+  WriteFileBytes(base + ".jlr", {});
+}
+
+readers::JamBase PostingBbs::Jam(const std::string& name) const {
+  return readers::ReadJamBase(root() / "JAM" / name);
+}
+
+}  // namespace kivo::test

@@ -1,0 +1,118 @@
+// The installation the posting tests run in: a temporary directory that is the current
+// directory (KIVO.CFG, KIVO.DAT, KIVO.LOG, SCAN.TMP, BDAY.TMP) and drive C: (templates in
+// C:\TPL, the Hudson base and USERS.BBS in C:\MSGBASE, JAM bases in C:\JAM, attachments in
+// C:\ATTACH), a fake clock, and a message area that records what it is given.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/state_record.h"
+#include "msgbase/message_area.h"
+#include "platform/clock.h"
+#include "tests/support/temp_dir.h"
+#include "tools/config_builder.h"
+#include "tools/hudson_reader.h"
+#include "tools/jam_reader.h"
+#include "tools/users_builder.h"
+
+namespace kivo::test {
+
+// Saturday 1 March 2025, 13:45:10.
+LocalDateTime PostingMoment();
+
+class PostingBbs {
+ public:
+  // Sysop "Sys Op" of "Test BBS", default areas H001 (sysop) and H002 (user); the caller John
+  // Smith at record 1 of USERS.BBS (record 0 is Someone Else); reportTo the sysop; every
+  // message number 1.
+  PostingBbs();
+
+  const std::filesystem::path& root() const { return dir_.path(); }
+  FakeClock& clock() { return clock_; }
+
+  // The configuration; WriteConfig saves it as KIVO.CFG.
+  ConfigBuilder& config() { return config_; }
+  void WriteConfig() const;
+
+  OwnedRecord<StateRecord> State() const;
+  void EditState(const std::function<void(const StateRecord&)>& edit) const;
+
+  // USERS.BBS in C:\MSGBASE.
+  std::vector<UserSpec>& users() { return users_; }
+  void WriteUsers() const;
+  std::filesystem::path UsersFile() const { return root() / "MSGBASE" / "USERS.BBS"; }
+
+  // C:\TPL\<name>; the lines are joined with CR LF (and the last one ends with CR LF).
+  void WriteTemplate(const std::string& name, const std::vector<std::string>& lines) const;
+
+  // The log's lines without their time stamp: the marker, a blank, the text.
+  std::vector<std::string> Log() const;
+  // The Result row of the status box.
+  std::string ResultRow() const;
+
+  readers::HudsonBase Hudson() const;
+  // An empty JAM base C:\JAM\<name>; "JC:\JAM\<name>" is its area.
+  void MakeJamBase(const std::string& name) const;
+  readers::JamBase Jam(const std::string& name) const;
+
+ private:
+  TempDir dir_;
+  ScopedCwd cwd_;
+  ScopedEnv drives_;
+  FakeClock clock_;
+  ScopedClock scopedClock_;
+  ConfigBuilder config_;
+  std::vector<UserSpec> users_;
+};
+
+// A message area that records what the posting code gives it.
+class RecordingArea : public MessageArea {
+ public:
+  struct Line {
+    bool control;
+    std::string text;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> lines;
+  std::string text;  // AppendText pieces, in order
+
+  void Release() override {}
+  void SetLocation(std::string_view) override {}
+  ResultCode OpenBase() override { return 0; }
+  ResultCode CloseBase() override { return 0; }
+  ResultCode CreateBase() override { return 0; }
+  bool LockBase() override { return true; }
+  bool UnlockBase() override { return true; }
+  void SetDestAddress(const FidoAddress&) override {}
+  void SetOrigAddress(const FidoAddress&) override {}
+  void SetSender(std::string_view) override {}
+  void SetRecipient(std::string_view) override {}
+  void SetSubject(std::string_view) override {}
+  void SetPostDate(std::string_view) override {}
+  void SetPostTime(std::string_view) override {}
+  void SetLocalFlag(bool) override {}
+  void SetPrivate(bool) override {}
+  void SetFileAttach(bool) override {}
+  void AppendText(std::string_view t) override { text += t; }
+  void AppendChar(char c) override { text += c; }
+  void AppendLine(std::string_view line) override { lines.push_back({false, std::string(line)}); }
+  void AppendControlLine(std::string_view line) override {
+    lines.push_back({true, std::string(line)});
+  }
+  ResultCode SaveMessage() override { return 0; }
+  void BeginMessage() override {}
+  void SetMailKind(MailKind) override {}
+
+  // The text of every line, in order (a control line begins with character 1).
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Line& line : lines) texts.push_back(line.text);
+    return texts;
+  }
+};
+
+}  // namespace kivo::test
