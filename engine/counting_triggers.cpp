@@ -1,9 +1,135 @@
 #include "engine/counting_triggers.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/kivo_config.h"
+#include "common/main_block.h"
+#include "common/reverse_line_reader.h"
+#include "common/state_record.h"
+#include "engine/engine_log.h"
+#include "engine/log_scanner.h"
+#include "engine/run_context.h"
+#include "engine/slot_posting.h"
+#include "engine/status_box.h"
+
 namespace kivo {
 
-void RunCountingTriggers(RunContext& /*ctx*/) {
-  // Filled by the counting triggers: times on, keyword, Nth call.
+namespace {
+
+constexpr std::string_view kOnLine = "on-line at";
+
+// The slot's count against the caller's calls, both taken whole (64 bits, so that no
+// combination of a 32-bit number of calls and a 16-bit count can overflow).
+bool CallsEqual(int32_t calls, int16_t count) {
+  return static_cast<int64_t>(calls) == static_cast<int64_t>(count);
+}
+bool CallsAreMultiple(int32_t calls, int16_t count) {
+  return count != 0 && static_cast<int64_t>(calls) % static_cast<int64_t>(count) == 0;
+}
+
+// True when the last session of the log holds a line with `keyword`: the log is read backwards
+// until a line holds the keyword or "on-line at", and that line is tested.
+bool SessionHoldsKeyword(const RunContext& ctx, const std::string& keyword) {
+  ReverseLineReader reader;
+  reader.Open(ctx.raLogPath);
+  const std::string line = ReadBackUntil(reader, {keyword, kOnLine});
+  reader.Close();
+  return LineContains(line, keyword);
+}
+
+void PostTimesOn(RunContext& ctx) {
+  const StateRecord& state = ctx.state.view();
+  ReloadRunState(ctx);
+  state.setTimesOnMsgNo(0);
+  SaveRunState(ctx);
+  if (state.userExcluded() || ctx.incompleteLogon) return;
+
+  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::string sysopName = config->main().setup().sysopName();
+  for (int n = 1; n <= MainBlock::kSlots; ++n) {
+    const MessageConfig slot = config->main().timesOn(n);
+    if (!CallsEqual(state.userCalls(), slot.count())) continue;
+    ShowAction("Checking for Times On messages");
+    state.setTimesOnMsgNo(static_cast<uint16_t>(n));
+    SaveRunState(ctx);
+    if (slot.sysopActive()) {
+      ShowResult("Posting Sysop report");
+      PostSysopPart(ctx, MessageKind::kTimesOn, slot, sysopName);
+    }
+    if (slot.userActive()) {
+      ShowResult("Posting User message");
+      PostUserPart(ctx, MessageKind::kTimesOn);
+    }
+    ShowResult("Times On messages complete");
+  }
+  state.setTimesOnMsgNo(0);
+  SaveRunState(ctx);
+}
+
+void PostKeywords(RunContext& ctx) {
+  const StateRecord& state = ctx.state.view();
+  ReloadRunState(ctx);
+  SaveRunState(ctx);
+  if (state.userExcluded()) return;
+
+  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::string sysopName = config->main().setup().sysopName();
+  for (int n = 1; n <= MainBlock::kSlots; ++n) {
+    const MessageConfig slot = config->main().keyword(n);
+    // The keyword as stored: not trimmed, case-sensitive; an empty one is never found. A slot
+    // with no active part is not searched for, as it could post nothing.
+    const std::string keyword = slot.keyword();
+    if ((slot.sysopActive() || slot.userActive()) && SessionHoldsKeyword(ctx, keyword)) {
+      ShowAction(kScanningText);
+      LogLine(LogType::kInfo, "Found \"" + keyword + "\" Keyword", ctx.nodeString);
+      state.setKeywordMsgNo(static_cast<uint16_t>(n));
+      SaveRunState(ctx);
+      if (slot.sysopActive()) PostSysopPart(ctx, MessageKind::kKeyword, slot, sysopName);
+      if (slot.userActive()) PostUserPart(ctx, MessageKind::kKeyword);
+    }
+    state.setKeywordMsgNo(0);
+    SaveRunState(ctx);
+  }
+}
+
+void PostNthCall(RunContext& ctx) {
+  const StateRecord& state = ctx.state.view();
+  ReloadRunState(ctx);
+  SaveRunState(ctx);
+  if (state.userExcluded()) return;
+
+  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::string sysopName = config->main().setup().sysopName();
+  for (int n = 1; n <= MainBlock::kSlots; ++n) {
+    const MessageConfig slot = config->main().nthCall(n);
+    ShowAction("Checking for Nth Call messages");
+    state.setNthCallMsgNo(static_cast<uint16_t>(n));
+    SaveRunState(ctx);
+    if (slot.count() != 0) {
+      const bool due = CallsAreMultiple(state.userCalls(), slot.count());
+      if (due && slot.sysopActive()) {
+        ShowResult("Posting Sysop report");
+        PostSysopPart(ctx, MessageKind::kNthCall, slot, sysopName);
+      }
+      if (due && slot.userActive()) {
+        ShowResult("Posting User message");
+        PostUserPart(ctx, MessageKind::kNthCall);
+      }
+      ShowResult("Nth Call messages complete");
+    }
+    state.setNthCallMsgNo(0);
+    SaveRunState(ctx);
+  }
+}
+
+}  // namespace
+
+void RunCountingTriggers(RunContext& ctx) {
+  PostTimesOn(ctx);
+  PostKeywords(ctx);
+  PostNthCall(ctx);
 }
 
 }  // namespace kivo

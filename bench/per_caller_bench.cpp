@@ -1,0 +1,220 @@
+// One run of the engine after a caller, on a large installation, against a baseline measured
+// in the same run:
+//
+//   the built `kivo`, run as the BBS's batch file runs it, handles the last caller of a
+//   RemoteAccess log of 256 MB: the last of 65,000 users in USERS.BBS, who uploaded a file and
+//   lost the carrier, so that it posts four messages (the upload and carrier-drop reports and
+//   user messages) into a Hudson base;
+//
+//   the baseline reads what such a run cannot avoid reading, once each: USERS.BBS whole with
+//   `cat` and the last 64 KB of the log with `tail -c`.
+//
+// The ratio of the two wall times should stay at or below 3.
+//
+//   per_caller_bench [log-MB] [users] [repetitions]     (defaults 256, 65000, 11)
+//
+// The engine is KIVO_BIN_DIR/kivo, or bin/kivo of the build directory this program lies in.
+// Each figure is the median of the repetitions, after one warm-up run of each side that is not
+// counted, so that both sides read from the page cache; the sides run in turns. Before every
+// run of the engine KIVO.DAT, KIVO.LOG and the message base are removed (untimed), so every run
+// handles the session afresh and posts the same four messages; each run is checked for them.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tools/config_builder.h"
+#include "tools/config_ra_builder.h"
+#include "tools/hudson_reader.h"
+#include "tools/ra_log_builder.h"
+#include "tools/users_builder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "per_caller_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Seconds(const std::function<void()>& body) {
+  const auto start = Clock::now();
+  body();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+fs::path EngineProgram() {
+  if (const char* dir = std::getenv("KIVO_BIN_DIR"); dir != nullptr && *dir != '\0') {
+    return fs::path(dir) / "kivo";
+  }
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) Fail("cannot find the engine: set KIVO_BIN_DIR");
+  return self.parent_path().parent_path() / "bin" / "kivo";
+}
+
+// Runs `argv` in the current directory with standard output and error thrown away; fails the
+// benchmark unless it exits with 0.
+void Spawn(const std::vector<std::string>& argv, char** envp) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  int status = 0;
+  const bool ok = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp) == 0 &&
+                  waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!ok) Fail(argv[0] + " failed");
+}
+
+// The session every run handles.
+kivo::RaLogBuilder LastSession(const std::string& caller) {
+  kivo::RaLogBuilder log(0);
+  log.At(20, 12, 22, 0, 0).Session(caller).Info("Read 5 messages in area 1");
+  log.Upload("C:\\RA\\FILES\\UPLOAD\\BIGFILE.ZIP").LostCarrier();
+  return log;
+}
+
+// Writes a log of at least `bytes` bytes of earlier sessions, then the last session.
+void WriteLog(const fs::path& file, uint64_t bytes, const std::string& caller) {
+  kivo::RaLogBuilder earlier(0);
+  for (int i = 0; i < 20; ++i) {
+    earlier.Session("Caller " + std::to_string(i)).Info("Read 12 messages in area 2");
+    earlier.Upload("C:\\UP\\OLD.ZIP").MessagePosted(i, 2).Logoff();
+  }
+  const std::string block = earlier.Text();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (uint64_t written = 0; written < bytes; written += block.size()) out << block;
+  out << LastSession(caller).Text();
+  if (!out) Fail("cannot write " + file.string());
+}
+
+void RemoveRunFiles(const fs::path& work, const fs::path& msgBase) {
+  fs::remove(work / "KIVO.DAT");
+  fs::remove(work / "KIVO.LOG");
+  for (const char* name : {"MSGINFO.BBS", "MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS",
+                           "ECHOMAIL.BBS", "NETMAIL.BBS"}) {
+    fs::remove(msgBase / name);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint64_t logMegabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
+  const int64_t userCount = argc > 2 ? std::max(1LL, std::strtoll(argv[2], nullptr, 10)) : 65000;
+  const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
+  const fs::path kivo = EngineProgram();
+  if (access(kivo.c_str(), X_OK) != 0) Fail("the engine " + kivo.string() + " is not built");
+
+  kivo::test::TempDir root;
+  const fs::path work = root / "KIVO";
+  const fs::path msgBase = root / "RA" / "MSGBASE";
+  fs::create_directories(work / "TPL");
+  fs::create_directories(msgBase);
+  fs::create_directories(root / "RA" / "FILES");
+  fs::current_path(work);
+
+  kivo::ConfigBuilder config;
+  config.systemName("Bench BBS").sysopName("Sam Sysop").raPath("C:\\RA");
+  config.templateDir("C:\\KIVO\\TPL\\");
+  for (kivo::ConfigKind kind : {kivo::ConfigKind::kUpload, kivo::ConfigKind::kCarrierDrop}) {
+    config.sysopMessage(kind, 1, "H001", "REPORT.MSG").userMessage(kind, 1, "H002", "USER.MSG");
+  }
+  config.WriteTo(work);
+  std::ofstream(work / "TPL" / "REPORT.MSG", std::ios::binary)
+      << "%USERNAME% (%CALLS% calls) on line %LINE#%, %DATE% at %TIME%:\r\n\r\n%UPLOAD%\r\n";
+  std::ofstream(work / "TPL" / "USER.MSG", std::ios::binary)
+      << "Hello %USERFIRST%,\r\n\r\nthanks for calling %BBSNAME%.\r\n";
+  kivo::ConfigRaBuilder()
+      .msgBasePath("C:\\RA\\MSGBASE\\")
+      .fileAttachPath("C:\\RA\\FILES\\")
+      .logFileName("C:\\RA\\RA.LOG")
+      .WriteTo(root / "RA");
+
+  const std::string caller = "User " + std::to_string(userCount - 1);
+  const fs::path users = msgBase / "USERS.BBS";
+  kivo::WriteUsersFile(users, userCount, [](int64_t i) {
+    kivo::UserSpec user;
+    user.name = "User " + std::to_string(i);
+    user.calls = static_cast<int32_t>(i % 1000 + 1);
+    return user;
+  });
+  const fs::path log = root / "RA" / "RA.LOG";
+  WriteLog(log, logMegabytes * 1024 * 1024, caller);
+
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (name != "TASK" && name != "RA" && name != "KIVO_DRIVES" && name != "KIVO_SCREEN_DUMP") {
+      env.push_back(text);
+    }
+  }
+  env.push_back("TASK=1");
+  env.push_back("KIVO_DRIVES=C=" + root.path().string());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const auto engineRun = [&] { Spawn({kivo.string()}, envp.data()); };
+  const auto baseline = [&] {
+    Spawn({"cat", users.string()}, environ);
+    Spawn({"tail", "-c", "65536", log.string()}, environ);
+  };
+  const auto checkRun = [&] {
+    const kivo::readers::HudsonBase base = kivo::readers::ReadHudsonBase(msgBase);
+    if (base.messages.size() != 4 || !base.consistent()) {
+      Fail("the run posted " + std::to_string(base.messages.size()) +
+           " messages, not the four expected\n" + base.ProblemsText());
+    }
+  };
+
+  RemoveRunFiles(work, msgBase);
+  engineRun();
+  checkRun();
+  baseline();
+  std::vector<double> engineTimes, baselineTimes;
+  for (int i = 0; i < repetitions; ++i) {
+    RemoveRunFiles(work, msgBase);
+    engineTimes.push_back(Seconds(engineRun));
+    checkRun();
+    baselineTimes.push_back(Seconds(baseline));
+  }
+  const double engine = Median(engineTimes), read = Median(baselineTimes);
+  std::printf("kivo after the last of %lld users, %llu MB log, 4 posts: %9.3f ms\n",
+              static_cast<long long>(userCount), static_cast<unsigned long long>(logMegabytes),
+              engine * 1e3);
+  std::printf("cat USERS.BBS (%.1f MB) + tail -c 64K of the log:      %9.3f ms\n",
+              static_cast<double>(fs::file_size(users)) / (1024 * 1024), read * 1e3);
+  std::printf("ratio kivo / reading once:                             %9.3f   (target 3)\n",
+              engine / read);
+
+  fs::current_path(root.path());
+  return 0;
+}
