@@ -17,18 +17,6 @@ namespace kivo {
 
 namespace {
 
-// Reads exactly `size` bytes; the end of the file before that is a read past end.
-void ReadExactly(SharedFile& file, uint8_t* buffer, size_t size, std::string_view dosPath) {
-  size_t done = 0;
-  while (done < size) {
-    size_t got = 0;
-    ResultCode rc = file.Read(buffer + done, size - done, got);
-    if (!rc.ok()) throw RuntimeError(rc.code(), std::string(dosPath), "read");
-    if (got == 0) throw RuntimeError(runtime::kReadPastEnd, std::string(dosPath), "read");
-    done += got;
-  }
-}
-
 // The directory part of a DOS path, as a prefix that a file name can follow: up to the last
 // separator, or the drive ("C:") of "C:KIVO.CFG", or nothing for a bare name.
 std::string_view DirectoryPrefix(std::string_view dosPath) {

@@ -57,18 +57,8 @@ ResultCode ReadStateRecord(StateRecord& record, std::string_view dosPath) {
   if (ResultCode rc = SharedFile::Open(dosPath, ShareMode::kReadWrite, file); !rc.ok()) return rc;
   // Read into a buffer of our own so that a failed read leaves the caller's record as it was.
   std::array<uint8_t, StateRecord::kSize> bytes{};
-  size_t total = 0;
-  ResultCode rc;
-  while (total < bytes.size()) {
-    size_t got = 0;
-    rc = file.Read(bytes.data() + total, bytes.size() - total, got);
-    if (!rc.ok() || got == 0) break;
-    total += got;
-  }
+  ReadExactly(file, bytes.data(), bytes.size(), dosPath);
   (void)file.Close();
-  if (!rc.ok()) throw RuntimeError(rc.code(), std::string(dosPath), "read");
-  if (total != bytes.size())
-    throw RuntimeError(runtime::kReadPastEnd, std::string(dosPath), "read");
   std::memcpy(record.data(), bytes.data(), bytes.size());
   return ResultCode::Success();
 }

@@ -159,15 +159,7 @@ void ReadConfigRa(RunContext& ctx) {
 
   // Read into a scratch block, so that a failed read leaves the image as it was.
   std::array<uint8_t, ConfigRaView::kSize> image{};
-  size_t total = 0;
-  while (total < image.size()) {
-    size_t got = 0;
-    if (ResultCode read = file.Read(image.data() + total, image.size() - total, got); !read.ok()) {
-      throw RuntimeError(read.code(), path, "read");
-    }
-    if (got == 0) throw RuntimeError(runtime::kReadPastEnd, path, "read");
-    total += got;
-  }
+  ReadExactly(file, image.data(), image.size(), path);
   (void)file.Close();
   ctx.configRa.bytes() = image;
 }

@@ -11,6 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_faults.h"
+#include "platform/runtime_error.h"
 
 namespace kivo {
 
@@ -299,13 +300,27 @@ ResultCode ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath)
   if (err != 0) return FailErrno(err);
   // The rename lives in the directory; commit it so that a crash cannot bring the old file back.
   const size_t slash = to.path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : to.path.substr(0, slash + 1);
+  const std::string dir =
+      slash == std::string::npos ? std::string(".") : to.path.substr(0, slash + 1);
   int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     (void)fsync(dirFd);
     close(dirFd);
   }
   return ResultCode::Success();
+}
+
+void ReadExactly(SharedFile& file, void* buffer, size_t size, std::string_view fileName) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < size) {
+    size_t got = 0;
+    if (ResultCode rc = file.Read(bytes + done, size - done, got); !rc.ok()) {
+      throw RuntimeError(rc.code(), std::string(fileName), "read");
+    }
+    if (got == 0) throw RuntimeError(runtime::kReadPastEnd, std::string(fileName), "read");
+    done += got;
+  }
 }
 
 }  // namespace kivo

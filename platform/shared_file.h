@@ -83,6 +83,12 @@ class SharedFile {
   std::string hostPath_;
 };
 
+// Reads exactly `size` bytes at the file's position into `buffer`, for the system's own files
+// whose reads end the run on failure: a failed read throws RuntimeError with its DOS error, the
+// end of the file before `size` bytes throws RuntimeError 100 (read past end). `fileName`
+// names the file in the report.
+void ReadExactly(SharedFile& file, void* buffer, size_t size, std::string_view fileName);
+
 // The DOS error of the last failed shared-file step (0 after none).
 uint16_t LastFileError();
 void ClearLastFileError();

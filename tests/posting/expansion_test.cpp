@@ -194,7 +194,9 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
     SCOPED_TRACE(c.name);
     PostingBbs bbs;
     test::WriteFileText(bbs.root() / "SCAN.TMP", "Ann\r\n\r\nBob\r\nCid\r\n");
-    test::WriteFileText(bbs.root() / "BDAY.TMP", "Ann\r\n\x01" "Bob\r\n");
+    test::WriteFileText(bbs.root() / "BDAY.TMP",
+                        "Ann\r\n\x01"
+                        "Bob\r\n");
     bbs.EditState(c.setup);
     Expander e(bbs);
     EXPECT_EQ(e.Body(c.lines), c.body);
