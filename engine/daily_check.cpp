@@ -1,10 +1,25 @@
 #include "engine/daily_check.h"
 
+#include <string>
+
+#include "common/dates.h"
+#include "engine/daily_procedures.h"
+#include "engine/slot_posting.h"
+#include "platform/clock.h"
+#include "platform/runtime_error.h"
+
 namespace kivo {
 
-void RunDailyCheck(RunContext& /*ctx*/) {
-  // Filled by the daily procedures: on the first run of a calendar day, the reports, the
-  // user-base scans, the scheduled posts and the external programs.
+void RunDailyCheck(RunContext& ctx) {
+  ReloadRunState(ctx);
+  if (ResultCode rc = ctx.config.Load(kConfigFileName); !rc.ok()) {
+    throw RuntimeError(rc.code(), kConfigFileName, "open");
+  }
+  // One reading of the clock dates the whole pass, so that a pass running over midnight works
+  // for one day throughout.
+  const LocalDateTime today = CurrentClock().Now();
+  if (RunDateString(today.year, today.month, today.day) == ctx.state->lastRunDate()) return;
+  RunDailyProcedures(ctx, today);
 }
 
 }  // namespace kivo

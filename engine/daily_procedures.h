@@ -1,0 +1,54 @@
+// The daily procedures: the work of the first run of a calendar day, in its order.
+//
+//  1. the date of this pass becomes the date of the last daily pass, written to KIVO.DAT
+//     before anything is posted (an interrupted pass is not repeated the same day);
+//  2. the birthday and subscription-expiry scan of USERS.BBS (user_scans.h);
+//  3. the monthly, yearly and regular posts (scheduled_posts.h), each kind's message number
+//     reset to 0 afterwards;
+//  4. the day's totals USERMSGS, SYSMSGS and TOTALMSGS, and the daily report;
+//  5. every daily counter added into its weekly counter;
+//  6. on the weekly report's day of the week the weekly report, and the weekly counters
+//     cleared whether the report is on or off;
+//  7. all 28 daily counters cleared;
+//  8. the scheduled external programs (external_programs.h).
+//
+// The reports go to the sysop and to each named co-sysop of their record, one hand-over of the
+// state record through KIVO.DAT each; a posting that fails is logged by the posting routines
+// and stops nothing here. Counters are 16-bit words and wrap as such.
+#pragma once
+
+#include <cstdint>
+
+#include "common/state_record.h"
+#include "platform/clock.h"
+
+namespace kivo {
+
+struct RunContext;
+
+// The day of the week counted as the weekly report's field counts it: 1 Monday .. 7 Sunday.
+int WeeklyReportDay(const LocalDateTime& date);
+
+// The sum of the twelve user-message counters of the day (USERDROPPOSTED ... USERSUBSPOSTED).
+uint16_t DailyUserMessages(const StateRecord& state);
+// The sum of the twelve sysop-report counters of the day (SYSDROPPOSTED ... SYSSUBSPOSTED),
+// without the daily reports (SYSDAILYPOSTED).
+uint16_t DailySysopReports(const StateRecord& state);
+
+// Adds each daily counter into its weekly counter.
+void RollUpWeeklyCounters(const StateRecord& state);
+// Sets the weekly counters (918..944 and 946), or the daily ones (890..917), to 0.
+void ClearWeeklyCounters(const StateRecord& state);
+void ClearDailyCounters(const StateRecord& state);
+
+// Steps 4: the totals, then the daily report when it is active. With the report active, or
+// only its co-sysop copies switched on, SYSMSGS counts the report about to be posted as one
+// message; otherwise it counts the daily reports already posted.
+void PostDailyTotalsAndReport(RunContext& ctx);
+// Step 6 for the day of the week `weekDay` (1 Monday .. 7 Sunday).
+void RunWeeklyReportDay(RunContext& ctx, int weekDay);
+
+// All the steps, for the date `today` (the date of this pass).
+void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today);
+
+}  // namespace kivo

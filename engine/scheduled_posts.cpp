@@ -1,0 +1,136 @@
+#include "engine/scheduled_posts.h"
+
+#include <string>
+
+#include "common/dates.h"
+#include "common/midnight_block.h"
+#include "common/state_record.h"
+#include "common/text_utils.h"
+#include "engine/run_context.h"
+#include "engine/slot_posting.h"
+#include "engine/status_box.h"
+#include "engine/template_expansion.h"
+#include "engine/user_scans.h"
+#include "platform/shared_file.h"
+
+namespace kivo {
+
+namespace {
+
+struct Schedule {
+  std::string_view checkingText;
+  MessageConfig (MidnightBlock::*slot)(int) const;
+  void (StateRecord::*setMsgNo)(uint16_t) const;
+};
+
+const Schedule& ScheduleOf(ScheduleKind schedule) {
+  static const Schedule kMonthly{"Checking monthly msgs", &MidnightBlock::monthly,
+                                 &StateRecord::setMonthlyMsgNo};
+  static const Schedule kYearly{"Checking yearly msgs", &MidnightBlock::yearly,
+                                &StateRecord::setYearlyMsgNo};
+  static const Schedule kRegular{"Checking regular msgs", &MidnightBlock::regular,
+                                 &StateRecord::setRegularMsgNo};
+  switch (schedule) {
+    case ScheduleKind::kMonthly:
+      return kMonthly;
+    case ScheduleKind::kYearly:
+      return kYearly;
+    case ScheduleKind::kRegular:
+      break;
+  }
+  return kRegular;
+}
+
+// The sysop part of a slot that posts to one addressee: SCAN.TMP lists that addressee for the
+// report, and the report's name count says so.
+void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+                               const std::string& sysopName) {
+  StateRecord& state = ctx.state.view();
+  state.setReportTo(sysopName);
+  WriteOneNameList(kScanListFile, slot.postTo());
+  if (slot.sysopActive()) {
+    state.setWhoToCount(ListCounterFor(1));
+    PostSysopPart(ctx, kind, slot, sysopName);
+    state.setWhoToCount(1);
+    SaveRunState(ctx);
+  }
+  (void)DeleteFile(kScanListFile);
+}
+
+}  // namespace
+
+MessageKind ScheduleMessageKind(ScheduleKind schedule) {
+  switch (schedule) {
+    case ScheduleKind::kMonthly:
+      return MessageKind::kMonthly;
+    case ScheduleKind::kYearly:
+      return MessageKind::kYearly;
+    case ScheduleKind::kRegular:
+      break;
+  }
+  return MessageKind::kRegular;
+}
+
+bool PostsToAllUsers(std::string_view postTo) { return UpperCase(postTo) == "@ALL"; }
+
+bool RegularPostDue(int32_t lastPost, int count, int32_t today) {
+  if (lastPost == 0) return true;
+  // Exactly every `count` days: a due day without a daily pass is not made up later.
+  if (count <= 0) return false;
+  return static_cast<int64_t>(today) == static_cast<int64_t>(lastPost) + count;
+}
+
+bool ScheduledPostDue(ScheduleKind schedule, const MessageConfig& slot, int32_t lastPost,
+                      const LocalDateTime& today) {
+  switch (schedule) {
+    case ScheduleKind::kMonthly:
+      return slot.postDay() == today.day;
+    case ScheduleKind::kYearly:
+      return slot.postDay() == today.day && slot.postMonth() == today.month;
+    case ScheduleKind::kRegular:
+      break;
+  }
+  return RegularPostDue(lastPost, slot.count(), DayNumber(today.day, today.month, today.year));
+}
+
+void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view usersPath,
+                       const LocalDateTime& today) {
+  const Schedule& info = ScheduleOf(schedule);
+  const MessageKind kind = ScheduleMessageKind(schedule);
+  const bool regular = schedule == ScheduleKind::kRegular;
+  StateRecord& state = ctx.state.view();
+  const std::string sysopName = ctx.config.main().setup().sysopName();
+
+  for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
+    const MessageConfig slot = (ctx.config.midnight().*info.slot)(n);
+    ShowAction(kScanningText);
+    ShowResult(info.checkingText);
+    (state.*info.setMsgNo)(static_cast<uint16_t>(n));
+    SaveRunState(ctx);
+
+    const bool due = ScheduledPostDue(schedule, slot, state.regularLastPost(n), today);
+    if (!due) continue;
+    const bool toAll = PostsToAllUsers(slot.postTo());
+    const bool anyPart = slot.sysopActive() || slot.userActive();
+    // An "@all" slot's report follows its scan; a regular slot's sysop part also wants one of
+    // its parts (or its co-sysop copies) switched on.
+    if (!toAll && (!regular || anyPart || slot.coSysopFeature())) {
+      PostSingleAddresseeReport(ctx, kind, slot, sysopName);
+    }
+    if (slot.userActive()) {
+      if (toAll) {
+        RunAllUsersScan(ctx, kind, slot, usersPath, today);
+      } else {
+        // The one message to the named addressee carries no actions.
+        state.setScanActionsWanted(false);
+        PostUserPart(ctx, kind);
+      }
+    }
+    if (regular && anyPart) {
+      state.setRegularLastPost(n, DayNumber(today.day, today.month, today.year));
+      SaveRunState(ctx);
+    }
+  }
+}
+
+}  // namespace kivo

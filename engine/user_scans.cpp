@@ -1,0 +1,333 @@
+#include "engine/user_scans.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/dates.h"
+#include "common/midnight_block.h"
+#include "common/state_record.h"
+#include "engine/conditions.h"
+#include "engine/engine_log.h"
+#include "engine/fatal_error.h"
+#include "engine/posting.h"
+#include "engine/run_context.h"
+#include "engine/slot_posting.h"
+#include "engine/status_box.h"
+#include "engine/template_expansion.h"
+#include "engine/users_bbs.h"
+#include "platform/runtime_error.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr std::string_view kScanningUsersText = "Scanning userbase...";
+constexpr std::string_view kNoBirthdaysText = "No Birthday messages to send today...";
+constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to send today...";
+constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
+constexpr std::string_view kResetText = "Reseting Upload/Download counters";
+
+// A piece of a date as a number: leading blanks skipped, then decimal digits to its end;
+// anything else is no number and counts as 0.
+int DatePiece(std::string_view date, size_t start, size_t length) {
+  if (start >= date.size()) return 0;
+  const std::string_view piece = date.substr(start, length);
+  size_t i = piece.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  int value = 0;
+  for (; i < piece.size(); ++i) {
+    if (piece[i] < '0' || piece[i] > '9') return 0;
+    value = value * 10 + (piece[i] - '0');
+  }
+  return value;
+}
+
+void ShowRecord(int64_t recordNo) {
+  ShowAction(kScanningUsersText);
+  ShowResult("Reading user record #" + std::to_string(recordNo));
+}
+
+// Opens USERS.BBS for a scan; the error screen 8 and the end of the run when it cannot be.
+void OpenUsersOrEnd(UsersFile& users, std::string_view usersPath) {
+  if (!users.Open(usersPath).ok()) {
+    FatalError(8);
+    throw FatalExit(0);
+  }
+}
+
+// The users the state record can name: records 0 to kMaxUserRecordNo.
+bool Nameable(int64_t recordNo) { return recordNo <= kMaxUserRecordNo; }
+
+bool LanguageHolds(const MessageConfig& slot, const StateRecord& state) {
+  return slot.languageCond() == kAllOrNoChange || slot.languageCond() == state.userLanguage();
+}
+
+bool GroupHolds(const MessageConfig& slot, const StateRecord& state) {
+  return slot.groupCond() == kAllOrNoChange || slot.groupCond() == state.userGroup();
+}
+
+// The flag condition of a slot on the user just copied into the state record, kept as
+// flagsMatch (written with the next hand-over).
+bool FlagsHold(const MessageConfig& slot, const StateRecord& state) {
+  const bool match = FlagsMatch(CondFlagsString(slot), state);
+  state.setFlagsMatch(match);
+  return match;
+}
+
+class BirthdayAndSubscriptionScan {
+ public:
+  BirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
+                              const LocalDateTime& today)
+      : ctx_(ctx),
+        state_(ctx.state.view()),
+        midnight_(ctx.config.midnight()),
+        sysopName_(ctx.config.main().setup().sysopName()),
+        usersPath_(usersPath),
+        todayNumber_(DayNumber(today.day, today.month, today.year)),
+        today_(today) {}
+
+  void Run() {
+    state_.setBirthdayMsgPending(false);
+    state_.setSubsMsgPending(false);
+    state_.setBirthdayNameCount(1);
+    SaveRunState(ctx_);
+    ReloadRunState(ctx_);
+
+    UsersFile users;
+    OpenUsersOrEnd(users, usersPath_);
+    birthdays_.Create(kBirthdayListFile);
+    const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
+      if (!Nameable(recordNo)) return false;
+      ShowRecord(recordNo);
+      Birthday(recordNo, user);
+      Subscription(recordNo, user);
+      return true;
+    });
+    (void)users.Close();
+    if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "read");
+
+    if (!state_.birthdayMsgPending()) LogLine(LogType::kInfo, kNoBirthdaysText, ctx_.nodeString);
+    if (birthdays_.count() > 0 && AnyBirthdaySysopPart()) {
+      birthdays_.Close();
+      // The count of the names written, whatever a message template did with it meanwhile.
+      state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
+      PostSysopPart(ctx_, MessageKind::kBirthdayReport, midnight_.birthday(1), sysopName_);
+    }
+    if (!state_.subsMsgPending() && state_.counter(*CounterIndex("SYSSUBSPOSTED")) == 0 &&
+        state_.counter(*CounterIndex("USERSUBSPOSTED")) == 0) {
+      LogLine(LogType::kInfo, kNoSubscriptionsText, ctx_.nodeString);
+    }
+
+    state_.setBirthdayMsgPending(false);
+    state_.setSubsMsgPending(false);
+    state_.setBirthdayNameCount(1);
+    state_.setBirthdayUserName("");
+    state_.setSubsUserName("");
+    SaveRunState(ctx_);
+    birthdays_.Close();
+    (void)DeleteFile(kBirthdayListFile);
+  }
+
+ private:
+  bool AnyBirthdaySysopPart() const {
+    for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
+      if (midnight_.birthday(n).sysopActive()) return true;
+    }
+    return false;
+  }
+
+  void Birthday(int64_t recordNo, const UserRecord& user) {
+    const bool birthday = BirthdayIsToday(user.birthDate(), today_);
+    for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
+      const MessageConfig slot = midnight_.birthday(n);
+      state_.setEventMsgNo(static_cast<uint16_t>(n));
+      if (!birthday || !(slot.sysopActive() || slot.userActive())) continue;
+
+      ShowResult("Found user with birthday today");
+      CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
+      state_.setBirthdayUserName(user.name());
+      SaveRunState(ctx_);
+      if (!slot.userActive()) continue;
+      if (!FlagsHold(slot, state_) || !LanguageHolds(slot, state_) ||
+          !SexConditionHolds(SexCode(slot.sexCond()), state_)) {
+        continue;
+      }
+      state_.setBirthdayMsgPending(true);
+      ShowResult("Posting Birthday message");
+      birthdays_.Append(user.name());
+      state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
+      SaveRunState(ctx_);
+      PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString);
+      ReloadRunState(ctx_);
+      state_.setBirthdayUserName("");
+      state_.setUserRecordNo(0);
+      SaveRunState(ctx_);
+    }
+  }
+
+  void Subscription(int64_t recordNo, const UserRecord& user) {
+    const std::optional<int32_t> expiry = SubscriptionExpiryDay(user.subscriptionDate());
+    if (!expiry) return;
+    for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
+      const MessageConfig slot = midnight_.subsExpiry(n);
+      state_.setSubsMsgNo(static_cast<uint16_t>(n));
+      if (todayNumber_ + slot.count() != *expiry) continue;
+
+      ShowResult("Found user with Subs date matching msg");
+      const std::string name = user.name();
+      state_.setUserName(name);
+      state_.setSubsUserName(name);
+      CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
+      SaveRunState(ctx_);
+      if (FlagsHold(slot, state_) && LanguageHolds(slot, state_) &&
+          SexConditionHolds(SexCode(slot.sexCond()), state_) && GroupHolds(slot, state_)) {
+        state_.setSubsMsgPending(true);
+        // The user message goes out only with the sysop's report: a slot whose sysop part is
+        // off posts nothing at all.
+        if (slot.sysopActive()) {
+          PostSysopPart(ctx_, MessageKind::kSubsExpiry, slot, sysopName_);
+          if (slot.userActive()) {
+            PostUserPart(ctx_, MessageKind::kSubsExpiry);
+            if (slot.postMonth() == 1) ResetTransferCounters(recordNo);
+          }
+        }
+      }
+      state_.setSubsUserName("");
+      state_.setUserRecordNo(0);
+      SaveRunState(ctx_);
+    }
+    state_.setSubsMsgNo(0);
+  }
+
+  // The subscription reset: the user's record read afresh (the message's actions may have
+  // changed it), the transfer counters set to RemoteAccess's new-user credits, written back.
+  void ResetTransferCounters(int64_t recordNo) {
+    LogLine(LogType::kInfo, kResetText, ctx_.nodeString);
+    const uint8_t files = ctx_.configRa->newUserUploadCredit();
+    const uint16_t kilobytes = ctx_.configRa->newUserUploadCreditK();
+    const ResultCode rc = RewriteUserRecord(usersPath_, recordNo, [&](const UserRecord& record) {
+      record.setUploads(files);
+      record.setDownloads(0);
+      record.setUploadsK(kilobytes);
+      record.setDownloadsK(0);
+    });
+    if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "rewrite");
+    ReloadRunState(ctx_);
+    SaveRunState(ctx_);
+  }
+
+  RunContext& ctx_;
+  StateRecord& state_;
+  const MidnightBlock& midnight_;
+  const std::string sysopName_;
+  const std::string usersPath_;
+  const int32_t todayNumber_;
+  const LocalDateTime today_;
+  NameListFile birthdays_;
+};
+
+}  // namespace
+
+void NameListFile::Create(std::string_view dosPath) {
+  path_ = std::string(dosPath);
+  count_ = 0;
+  if (ResultCode rc = SharedFile::Create(dosPath, file_); !rc.ok()) {
+    throw RuntimeError(rc.code(), path_, "create");
+  }
+}
+
+void NameListFile::Append(std::string_view name) {
+  std::string line(name);
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  line += "\r\n";
+  if (!file_.isOpen()) throw RuntimeError(runtime::kFileNotOpen, path_, "write");
+  if (ResultCode rc = file_.Write(line.data(), line.size()); !rc.ok()) {
+    throw RuntimeError(runtime::kDiskWrite, path_, "write");
+  }
+  ++count_;
+}
+
+void NameListFile::Close() {
+  if (file_.isOpen()) (void)file_.Close();
+}
+
+void WriteOneNameList(std::string_view dosPath, std::string_view name) {
+  NameListFile list;
+  list.Create(dosPath);
+  list.Append(name);
+  list.Close();
+}
+
+uint16_t ListCounterFor(int names) {
+  return static_cast<uint16_t>(std::clamp(names + 1, 1, 65535));
+}
+
+bool BirthdayIsToday(std::string_view birthDate, const LocalDateTime& today) {
+  return birthDate.substr(0, 5) == TwoDigits(today.month) + "-" + TwoDigits(today.day);
+}
+
+std::optional<int32_t> SubscriptionExpiryDay(std::string_view subscriptionDate) {
+  if (subscriptionDate.empty() || subscriptionDate == "  -  -  ") return std::nullopt;
+  const int month = DatePiece(subscriptionDate, 0, 2);
+  const int day = DatePiece(subscriptionDate, 3, 2);
+  const int year = DatePiece(subscriptionDate, 6, 2) + 1900;
+  return DayNumber(day, month, year);
+}
+
+void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
+                                    const LocalDateTime& today) {
+  BirthdayAndSubscriptionScan(ctx, usersPath, today).Run();
+}
+
+void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+                     std::string_view usersPath, const LocalDateTime& today) {
+  StateRecord& state = ctx.state.view();
+  const std::string sysopName = ctx.config.main().setup().sysopName();
+  const int sexCode = SexCode(slot.sexCond());
+  state.setScanActionsWanted(false);
+  SaveRunState(ctx);
+
+  UsersFile users;
+  OpenUsersOrEnd(users, usersPath);
+  NameListFile recipients;
+  recipients.Create(kScanListFile);
+  const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
+    if (!Nameable(recordNo)) return false;
+    ShowRecord(recordNo);
+    if (user.security() < slot.minSecLevel() || user.security() > slot.maxSecLevel()) {
+      return true;
+    }
+    state.setScanActionsWanted(true);
+    const std::string name = user.name();
+    state.setUserName(name);
+    CopyUserToState(user, static_cast<int32_t>(recordNo), state);
+    const int age = UserAge(state.userBirthDate(), today);
+    FlagsHold(slot, state);
+    if (CheckConditions(slot, sexCode, age, state) != kConditionsHold) return true;
+
+    ShowResult("Posting message");
+    recipients.Append(name);
+    state.setWhoToCount(ListCounterFor(recipients.count()));
+    PostUserPart(ctx, kind);
+    return true;
+  });
+  (void)users.Close();
+  if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath), "read");
+
+  if (recipients.count() == 0) {
+    LogLine(LogType::kInfo, kNobodyText, ctx.nodeString);
+  } else {
+    recipients.Close();
+    // The count of the names written, whatever a message template did with it meanwhile.
+    state.setWhoToCount(ListCounterFor(recipients.count()));
+    PostSysopPart(ctx, kind, slot, sysopName);
+  }
+
+  state.setScanActionsWanted(false);
+  state.setWhoToCount(1);
+  SaveRunState(ctx);
+  recipients.Close();
+  (void)DeleteFile(kScanListFile);
+}
+
+}  // namespace kivo
