@@ -36,6 +36,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"
+#include "tools/engine_environment.h"
 #include "tools/hudson_reader.h"
 #include "tools/ra_log_builder.h"
 #include "tools/users_builder.h"
@@ -168,16 +169,7 @@ int main(int argc, char** argv) {
   const fs::path log = root / "RA" / "RA.LOG";
   WriteLog(log, logMegabytes * 1024 * 1024, caller);
 
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    if (name != "TASK" && name != "RA" && name != "KIVO_DRIVES" && name != "KIVO_SCREEN_DUMP") {
-      env.push_back(text);
-    }
-  }
-  env.push_back("TASK=1");
-  env.push_back("KIVO_DRIVES=C=" + root.path().string());
+  std::vector<std::string> env = kivo::NodeOneEnvironment(root.path());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

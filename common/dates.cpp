@@ -112,4 +112,17 @@ std::string MonthName(int number) {
   return number >= 1 && number <= 12 ? kNames[number - 1] : "???";
 }
 
+int DateFieldNumber(std::string_view date, size_t start, size_t length) {
+  if (start >= date.size()) return 0;
+  const std::string_view field = date.substr(start, length);
+  size_t i = field.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  int value = 0;
+  for (; i < field.size(); ++i) {
+    if (field[i] < '0' || field[i] > '9') return 0;
+    value = value * 10 + (field[i] - '0');
+  }
+  return value;
+}
+
 }  // namespace kivo

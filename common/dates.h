@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kivo {
 
@@ -39,6 +40,11 @@ uint32_t UnixTime(int year, int month, int day, int hour, int minute, int second
 std::string RunDateString(int year, int month, int day);
 // Today's date of CurrentClock() in that form.
 std::string TodayRunDate();
+
+// The number in the field of a "MM-DD-YY" date that starts at `start` and is `length`
+// characters long (cut at the date's end): leading blanks skipped, then decimal digits to the
+// field's end. A field that is blank, past the date's end or holds anything else counts as 0.
+int DateFieldNumber(std::string_view date, size_t start, size_t length);
 
 // 0 "Sunday" .. 6 "Saturday"; anything else "?????".
 std::string DayName(int number);

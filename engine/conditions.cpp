@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/dates.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/status_box.h"
@@ -17,19 +18,6 @@ constexpr size_t kFlagCount = 32;
 
 void Warn(std::string_view text, std::string_view nodeText) {
   LogLine(LogType::kWarning, text, nodeText);
-}
-
-// A piece of a birth date as a number: leading blanks skipped, then decimal digits only;
-// anything else counts as 0.
-int PieceNumber(std::string_view piece) {
-  size_t i = piece.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  int value = 0;
-  for (; i < piece.size(); ++i) {
-    if (piece[i] < '0' || piece[i] > '9') return 0;
-    value = value * 10 + (piece[i] - '0');
-  }
-  return value;
 }
 
 std::string_view Piece(std::string_view text, size_t start, size_t length) {
@@ -99,9 +87,9 @@ int UserAge(std::string_view birthDate, const LocalDateTime& today) {
   const std::string_view day = Piece(birthDate, 3, 2);
   const std::string_view year = Piece(birthDate, 6, 2);
   if (Unknown(month) || Unknown(day) || Unknown(year)) return -1;
-  const int birthMonth = PieceNumber(month);
-  const int birthDay = PieceNumber(day);
-  int age = (today.year - 1900) - PieceNumber(year);
+  const int birthMonth = DateFieldNumber(birthDate, 0, 2);
+  const int birthDay = DateFieldNumber(birthDate, 3, 2);
+  int age = (today.year - 1900) - DateFieldNumber(birthDate, 6, 2);
   if (birthMonth > today.month || (birthMonth == today.month && birthDay > today.day)) --age;
   return age;
 }

@@ -39,6 +39,28 @@ bool SessionHoldsKeyword(const RunContext& ctx, const std::string& keyword) {
   return LineContains(line, keyword);
 }
 
+// The configuration a trigger's slots are read from, once the state record is read back and
+// saved; none when the caller is excluded from messages.
+std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
+  ReloadRunState(ctx);
+  SaveRunState(ctx);
+  if (ctx.state.view().userExcluded()) return nullptr;
+  return CurrentConfig(ctx);
+}
+
+// Posts the active parts of a slot's message, each announced on the status box first.
+void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+                        const std::string& sysopName) {
+  if (slot.sysopActive()) {
+    ShowResult("Posting Sysop report");
+    PostSysopPart(ctx, kind, slot, sysopName);
+  }
+  if (slot.userActive()) {
+    ShowResult("Posting User message");
+    PostUserPart(ctx, kind);
+  }
+}
+
 void PostTimesOn(RunContext& ctx) {
   const StateRecord& state = ctx.state.view();
   ReloadRunState(ctx);
@@ -54,14 +76,7 @@ void PostTimesOn(RunContext& ctx) {
     ShowAction("Checking for Times On messages");
     state.setTimesOnMsgNo(static_cast<uint16_t>(n));
     SaveRunState(ctx);
-    if (slot.sysopActive()) {
-      ShowResult("Posting Sysop report");
-      PostSysopPart(ctx, MessageKind::kTimesOn, slot, sysopName);
-    }
-    if (slot.userActive()) {
-      ShowResult("Posting User message");
-      PostUserPart(ctx, MessageKind::kTimesOn);
-    }
+    PostAnnouncedParts(ctx, MessageKind::kTimesOn, slot, sysopName);
     ShowResult("Times On messages complete");
   }
   state.setTimesOnMsgNo(0);
@@ -70,11 +85,8 @@ void PostTimesOn(RunContext& ctx) {
 
 void PostKeywords(RunContext& ctx) {
   const StateRecord& state = ctx.state.view();
-  ReloadRunState(ctx);
-  SaveRunState(ctx);
-  if (state.userExcluded()) return;
-
-  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::unique_ptr<KivoConfig> config = ConfigUnlessExcluded(ctx);
+  if (!config) return;
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const MessageConfig slot = config->main().keyword(n);
@@ -96,11 +108,8 @@ void PostKeywords(RunContext& ctx) {
 
 void PostNthCall(RunContext& ctx) {
   const StateRecord& state = ctx.state.view();
-  ReloadRunState(ctx);
-  SaveRunState(ctx);
-  if (state.userExcluded()) return;
-
-  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::unique_ptr<KivoConfig> config = ConfigUnlessExcluded(ctx);
+  if (!config) return;
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const MessageConfig slot = config->main().nthCall(n);
@@ -108,14 +117,8 @@ void PostNthCall(RunContext& ctx) {
     state.setNthCallMsgNo(static_cast<uint16_t>(n));
     SaveRunState(ctx);
     if (slot.count() != 0) {
-      const bool due = CallsAreMultiple(state.userCalls(), slot.count());
-      if (due && slot.sysopActive()) {
-        ShowResult("Posting Sysop report");
-        PostSysopPart(ctx, MessageKind::kNthCall, slot, sysopName);
-      }
-      if (due && slot.userActive()) {
-        ShowResult("Posting User message");
-        PostUserPart(ctx, MessageKind::kNthCall);
+      if (CallsAreMultiple(state.userCalls(), slot.count())) {
+        PostAnnouncedParts(ctx, MessageKind::kNthCall, slot, sysopName);
       }
       ShowResult("Nth Call messages complete");
     }

@@ -197,6 +197,27 @@ class Posting {
     return ExpansionContext{state(), message_, setup().systemName(), node_, {}};
   }
 
+  // Posts the pending message and reports how that went: a missing template, the line
+  // `savedText` makes of the message as posted (its template may have changed the sender or
+  // the addressee), or the save error of a `what` message.
+  void PostAndReport(std::string (*savedText)(const PendingMessage&), std::string_view what) {
+    ExpansionContext context = Context();
+    switch (PostMessage(context)) {
+      case PostOutcome::kTemplateMissing:
+        Warn("Msg template file does NOT exist!");
+        return;
+      case PostOutcome::kSaved: {
+        const std::string saved = savedText(message_);
+        Info(saved);
+        ShowResult(saved);
+        return;
+      }
+      case PostOutcome::kNotSaved:
+        ReportSaveError(what);
+        return;
+    }
+  }
+
   void ReportSaveError(std::string_view what) {
     const std::string first = "Error saving " + std::string(what) + " message!";
     Warn(first);
@@ -295,21 +316,11 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText) {
     return;
   }
 
-  ExpansionContext context = p.Context();
-  switch (PostMessage(context)) {
-    case PostOutcome::kTemplateMissing:
-      p.Warn("Msg template file does NOT exist!");
-      return;
-    case PostOutcome::kSaved: {
-      const std::string saving = "Saving Sysop report message for " + m.msgTo;
-      p.Info(saving);
-      ShowResult(saving);
-      return;
-    }
-    case PostOutcome::kNotSaved:
-      p.ReportSaveError("Sysop");
-      return;
-  }
+  p.PostAndReport(
+      [](const PendingMessage& posted) {
+        return "Saving Sysop report message for " + posted.msgTo;
+      },
+      "Sysop");
 }
 
 void PostUserMessage(MessageKind kind, std::string_view nodeText) {
@@ -423,21 +434,11 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
     return;
   }
 
-  ExpansionContext context = p.Context();
-  switch (PostMessage(context)) {
-    case PostOutcome::kTemplateMissing:
-      p.Warn("Msg template file does NOT exist!");
-      return;
-    case PostOutcome::kSaved: {
-      const std::string saved = "User message From: " + m.msgFrom + " saved";
-      p.Info(saved);
-      ShowResult(saved);
-      return;
-    }
-    case PostOutcome::kNotSaved:
-      p.ReportSaveError("User");
-      return;
-  }
+  p.PostAndReport(
+      [](const PendingMessage& posted) {
+        return "User message From: " + posted.msgFrom + " saved";
+      },
+      "User");
 }
 
 void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText) {

@@ -27,21 +27,6 @@ constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to s
 constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
 
-// A piece of a date as a number: leading blanks skipped, then decimal digits to its end;
-// anything else is no number and counts as 0.
-int DatePiece(std::string_view date, size_t start, size_t length) {
-  if (start >= date.size()) return 0;
-  const std::string_view piece = date.substr(start, length);
-  size_t i = piece.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  int value = 0;
-  for (; i < piece.size(); ++i) {
-    if (piece[i] < '0' || piece[i] > '9') return 0;
-    value = value * 10 + (piece[i] - '0');
-  }
-  return value;
-}
-
 void ShowRecord(int64_t recordNo) {
   ShowAction(kScanningUsersText);
   ShowResult("Reading user record #" + std::to_string(recordNo));
@@ -268,9 +253,9 @@ bool BirthdayIsToday(std::string_view birthDate, const LocalDateTime& today) {
 
 std::optional<int32_t> SubscriptionExpiryDay(std::string_view subscriptionDate) {
   if (subscriptionDate.empty() || subscriptionDate == "  -  -  ") return std::nullopt;
-  const int month = DatePiece(subscriptionDate, 0, 2);
-  const int day = DatePiece(subscriptionDate, 3, 2);
-  const int year = DatePiece(subscriptionDate, 6, 2) + 1900;
+  const int month = DateFieldNumber(subscriptionDate, 0, 2);
+  const int day = DateFieldNumber(subscriptionDate, 3, 2);
+  const int year = DateFieldNumber(subscriptionDate, 6, 2) + 1900;
   return DayNumber(day, month, year);
 }
 

@@ -1,46 +1,15 @@
 #include "tools/hudson_reader.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 
 #include "common/le_bytes.h"
+#include "tools/reader_files.h"
 
 namespace kivo::readers {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The file called `name` in `dir`: the exact name first, then any spelling of it.
-std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
-                                                const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameNameNoCase(it->path().filename().string(), name) && it->is_regular_file(ec)) {
-      return it->path();
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<Bytes> ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 // A stored string of capacity `cap` at `p`; a length byte above `cap` is clamped.
 std::string Stored(const uint8_t* p, size_t cap) {
@@ -58,12 +27,12 @@ class Checker {
 
   // Reads one of the five base files; a missing or unreadable one is a problem.
   std::optional<Bytes> Required(const std::string& name) {
-    auto file = FindNoCase(base_.directory, name);
+    auto file = FindFileNoCase(base_.directory, name);
     if (!file) {
       Add(HudsonCheck::kMissingFile, name + " is missing");
       return std::nullopt;
     }
-    auto bytes = ReadAll(*file);
+    auto bytes = ReadWholeFile(*file);
     if (!bytes) Add(HudsonCheck::kMissingFile, name + " cannot be read");
     return bytes;
   }
@@ -220,9 +189,9 @@ void CheckIndexes(HudsonBase& base, Checker& check) {
 }
 
 void ReadExportList(HudsonBase& base, const std::string& name, bool echomail, Checker& check) {
-  auto file = FindNoCase(base.directory, name);
+  auto file = FindFileNoCase(base.directory, name);
   if (!file) return;
-  auto bytes = ReadAll(*file);
+  auto bytes = ReadWholeFile(*file);
   if (!bytes) {
     check.Add(HudsonCheck::kExportList, name + " cannot be read");
     return;

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "common/le_bytes.h"
+#include "tools/reader_files.h"
 
 namespace kivo::readers {
 namespace {
@@ -26,31 +23,9 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 static_assert(kCrcTable[1] == 0x77073096u && kCrcTable[3] == 0x990951BAu);
 
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The file called `name` in `dir`: the exact name first, then any spelling of it.
+// The file called `name` in `dir` in any letter case; an empty path when there is none.
 std::filesystem::path FindNoCase(const std::filesystem::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameNameNoCase(it->path().filename().string(), name) && it->is_regular_file(ec)) {
-      return it->path();
-    }
-  }
-  return {};
-}
-
-std::optional<Bytes> ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return FindFileNoCase(dir, name).value_or(std::filesystem::path());
 }
 
 std::string Hex(uint32_t v) {
@@ -215,7 +190,7 @@ JamBase ReadJamBase(const std::filesystem::path& basePath) {
       check.Add(JamCheck::kMissingFile, stem + ext + " is missing");
       return std::nullopt;
     }
-    auto bytes = ReadAll(file);
+    auto bytes = ReadWholeFile(file);
     if (!bytes) check.Add(JamCheck::kMissingFile, file.filename().string() + " cannot be read");
     return bytes;
   };

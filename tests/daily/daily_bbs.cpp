@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/result_code.h"
+#include "tests/support/test_bbs.h"
 
 namespace kivo::test {
 
@@ -43,9 +44,7 @@ void DailyBbs::WriteUsers(const std::vector<UserSpec>& users) const {
 }
 
 void DailyBbs::WriteTemplate(const std::string& name, const std::vector<std::string>& lines) const {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  WriteFileText(work() / "TPL" / name, text);
+  WriteTemplateFile(work() / "TPL" / name, lines);
 }
 
 void DailyBbs::WriteRaLog(const std::string& text) const {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/state_record.h"
-#include "tests/engine_startup/kivo_run.h"
+#include "tests/support/kivo_run.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/le_bytes.h"
-#include "tests/engine_startup/kivo_run.h"
+#include "tests/support/kivo_run.h"
 #include "tests/engine_startup/sample_bbs.h"
 
 namespace kivo::test {

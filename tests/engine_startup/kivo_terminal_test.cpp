@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engine_startup/kivo_run.h"
+#include "tests/support/kivo_run.h"
 #include "tests/engine_startup/sample_bbs.h"
 
 namespace kivo::test {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "tests/support/test_bbs.h"
 #include "tools/hudson_reader.h"
 #include "tools/jam_base_builder.h"
 #include "tools/jam_reader.h"
@@ -82,9 +83,7 @@ void EventBbs::UserSlot(ConfigKind kind, int n, const std::string& area) {
 }
 
 void EventBbs::WriteTemplate(const std::string& name, const std::vector<std::string>& lines) const {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  WriteFileText(work() / "TPL" / name, text);
+  WriteTemplateFile(work() / "TPL" / name, lines);
 }
 
 void EventBbs::AppendSession(const RaLogBuilder& log) const {
@@ -122,28 +121,7 @@ std::vector<PostedMessage> EventBbs::Posted() const {
   return posted;
 }
 
-std::vector<std::string> EventBbs::LogTexts() const {
-  std::vector<std::string> texts;
-  if (!std::filesystem::exists(work() / "KIVO.LOG")) return texts;
-  const std::string log = ReadFileText(work() / "KIVO.LOG");
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    // "> 20-Dec 10:00:00 KV01 text": the marker, a blank, then the text behind the node tag.
-    const size_t tag = line.find(" KV0");
-    if (line.size() < 2 || tag == std::string::npos) {
-      texts.push_back(line);
-    } else {
-      const size_t blank = line.find(' ', tag + 1);
-      texts.push_back(line.substr(0, 2) +
-                      (blank == std::string::npos ? "" : line.substr(blank + 1)));
-    }
-    start = end + 2;
-  }
-  return texts;
-}
+std::vector<std::string> EventBbs::LogTexts() const { return KivoLogTexts(work() / "KIVO.LOG"); }
 
 OwnedRecord<StateRecord> EventBbs::State() const {
   OwnedRecord<StateRecord> state;

@@ -23,7 +23,7 @@
 
 #include "common/message_kinds.h"
 #include "common/state_record.h"
-#include "tests/engine_startup/kivo_run.h"
+#include "tests/support/kivo_run.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"

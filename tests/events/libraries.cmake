@@ -1,7 +1,6 @@
 target_link_libraries(test_${area} PRIVATE kivo_engine)
-# The end-to-end scenarios run the built engine through the start-up tests' runner, and the
-# demo program with the starter templates of the source tree.
-target_sources(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine_startup/kivo_run.cpp)
+# The end-to-end scenarios run the built engine through the shared runner, and the demo
+# program with the starter templates of the source tree.
 target_compile_definitions(test_${area}
   PRIVATE KIVO_SOURCE_TEMPLATES="${PROJECT_SOURCE_DIR}/templates")
 add_dependencies(test_${area} kivo kivo-demo)

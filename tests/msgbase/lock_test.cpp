@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "tests/msgbase/msgbase_test_util.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 #include "tools/hudson_reader.h"
 #include "tools/jam_reader.h"
@@ -23,70 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A child process holding a classic write lock on [start, start + length) of a file until
-// Release() (or destruction).
-class PeerLock {
- public:
-  PeerLock(const fs::path& file, off_t start, off_t length) {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(toChild[1]);
-      close(fromChild[0]);
-      const int fd = open(file.c_str(), O_RDWR);
-      struct flock range {};
-      range.l_type = F_WRLCK;
-      range.l_whence = SEEK_SET;
-      range.l_start = start;
-      range.l_len = length;
-      const char held = fd >= 0 && fcntl(fd, F_SETLK, &range) == 0 ? 'L' : 'F';
-      (void)!write(fromChild[1], &held, 1);
-      char command;
-      (void)!read(toChild[0], &command, 1);  // any byte, or the parent going away
-      _exit(0);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    toChild_ = toChild[1];
-    char held = 'F';
-    (void)!read(fromChild[0], &held, 1);
-    close(fromChild[0]);
-    held_ = held == 'L';
-  }
-  ~PeerLock() { Release(); }
-
-  bool held() const { return held_; }
-  void Release() {
-    if (pid_ <= 0) return;
-    (void)!write(toChild_, "x", 1);
-    close(toChild_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toChild_ = -1;
-  bool held_ = false;
-};
-
-// A fake clock that lets the peer go after a number of lock retry pauses.
-class ReleasingClock : public FakeClock {
- public:
-  ReleasingClock(PeerLock& peer, int releaseAfter)
-      : FakeClock(LocalDateTime{2024, 1, 2, 3, 4, 6, 0, 2}), peer_(peer), after_(releaseAfter) {}
-  void Pause(std::chrono::milliseconds duration) override {
-    FakeClock::Pause(duration);
-    if (++pauses_ == after_) peer_.Release();
-  }
-  int pauses() const { return pauses_; }
-
- private:
-  PeerLock& peer_;
-  int after_;
-  int pauses_ = 0;
-};
+// The moment the fake clock of a test that lets the peer go stands at.
+constexpr LocalDateTime kPeerClockStart{2024, 1, 2, 3, 4, 6, 0, 2};
 
 Post LongPost() {
   Post post;
@@ -108,9 +47,9 @@ class LockTest : public ::testing::Test {
 };
 
 TEST_F(LockTest, JamSaveWaitsForThePeerThenSucceeds) {
-  PeerLock peer(JamHeader(), 0, 1);
+  LockHolder peer(JamHeader(), LockKind::kClassic, 0, 1);
   ASSERT_TRUE(peer.held());
-  ReleasingClock clock(peer, 3);
+  ReleasingClock clock(peer, 3, kPeerClockStart);
   ScopedClock scoped(clock);
   EXPECT_EQ(PostToArea(JamId(JamBase()), Post{}), 0);
   EXPECT_EQ(clock.pauses(), 3);
@@ -124,7 +63,7 @@ TEST_F(LockTest, JamLockHeldBeyondTheRetriesAnswers5AndChangesNothing) {
   fs::create_directory(work);
   ScopedCwd cwd(work);
   const auto before = SnapshotDir(tmp_.path());
-  PeerLock peer(JamHeader(), 0, 1);
+  LockHolder peer(JamHeader(), LockKind::kClassic, 0, 1);
   ASSERT_TRUE(peer.held());
   FakeClock clock(LocalDateTime{2024, 1, 2, 3, 4, 6, 0, 2});
   ScopedClock scoped(clock);
@@ -139,7 +78,7 @@ TEST_F(LockTest, HudsonLockExcludesWritersOfByte406AndOfByte407) {
   const auto before = SnapshotDir(tmp_.path());
   for (off_t byte : {406, 407}) {
     SCOPED_TRACE("peer locks byte " + std::to_string(byte));
-    PeerLock peer(MsgInfo(), byte, 1);
+    LockHolder peer(MsgInfo(), LockKind::kClassic, byte, 1);
     ASSERT_TRUE(peer.held());
     FakeClock clock(LocalDateTime{});
     ScopedClock scoped(clock);
@@ -148,15 +87,15 @@ TEST_F(LockTest, HudsonLockExcludesWritersOfByte406AndOfByte407) {
     EXPECT_EQ(FileOpCount(FileOp::kLock), 150u);
     EXPECT_TRUE(SnapshotDir(tmp_.path()) == before);
   }
-  PeerLock unrelated(MsgInfo(), 408, 1);
+  LockHolder unrelated(MsgInfo(), LockKind::kClassic, 408, 1);
   ASSERT_TRUE(unrelated.held());
   EXPECT_EQ(PostToArea(HudsonId(1, tmp_.path()), Post{}), 0);
 }
 
 TEST_F(LockTest, HudsonSaveWaitsForThePeerThenSucceeds) {
-  PeerLock peer(MsgInfo(), 407, 1);
+  LockHolder peer(MsgInfo(), LockKind::kClassic, 407, 1);
   ASSERT_TRUE(peer.held());
-  ReleasingClock clock(peer, 5);
+  ReleasingClock clock(peer, 5, kPeerClockStart);
   ScopedClock scoped(clock);
   EXPECT_EQ(PostToArea(HudsonId(1, tmp_.path()), Post{}), 0);
   EXPECT_EQ(clock.pauses(), 5);

@@ -43,24 +43,6 @@ std::string HudsonId(int board, const std::filesystem::path& dir) {
 
 std::string JamId(const std::filesystem::path& base) { return "J" + base.string(); }
 
-void MakeEmptyJamBase(const std::filesystem::path& base, uint32_t baseNumber) {
-  std::vector<uint8_t> header(1024, 0);
-  header[0] = 'J';
-  header[1] = 'A';
-  header[2] = 'M';
-  auto put32 = [&](size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) header[off + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put32(4, 800000000);  // date created
-  put32(8, 1);          // modification counter
-  put32(16, 0xFFFFFFFF);
-  put32(20, baseNumber);
-  WriteFileBytes(base.string() + ".jhr", header);
-  WriteFileBytes(base.string() + ".jdt", {});
-  WriteFileBytes(base.string() + ".jdx", {});
-  WriteFileBytes(base.string() + ".jlr", {});
-}
-
 std::map<std::string, std::vector<uint8_t>> SnapshotDir(const std::filesystem::path& dir) {
   std::map<std::string, std::vector<uint8_t>> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -11,6 +11,7 @@
 #include "common/fido_address.h"
 #include "msgbase/message_area.h"
 #include "platform/result_code.h"
+#include "tests/support/test_bbs.h"
 
 namespace kivo::test {
 
@@ -43,10 +44,6 @@ uint16_t PostToArea(const std::string& areaId, const Post& post);
 std::string HudsonId(int board, const std::filesystem::path& dir);
 // "J" + the base path.
 std::string JamId(const std::filesystem::path& base);
-
-// An empty JAM base as a tosser creates it: the four files in lower case, a base header with
-// base message number `baseNumber`, modification counter 1 and no password.
-void MakeEmptyJamBase(const std::filesystem::path& base, uint32_t baseNumber = 1);
 
 // Every regular file of `dir` (not recursive) with its bytes.
 std::map<std::string, std::vector<uint8_t>> SnapshotDir(const std::filesystem::path& dir);

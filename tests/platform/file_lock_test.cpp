@@ -13,25 +13,16 @@
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "platform/shared_file.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivo {
 namespace {
 
-enum class LockKind { kOfd, kClassic };
-
-const char* Name(LockKind kind) { return kind == LockKind::kOfd ? "OFD" : "classic"; }
-void PrintTo(LockKind kind, std::ostream* out) { *out << Name(kind); }
-
-// Takes a write lock on [start, start + length) of `fd` without waiting; true when granted.
-bool RawLock(int fd, LockKind kind, off_t start, off_t length) {
-  struct flock range {};
-  range.l_type = F_WRLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = start;
-  range.l_len = length;
-  return fcntl(fd, kind == LockKind::kOfd ? F_OFD_SETLK : F_SETLK, &range) == 0;
-}
+using test::LockHolder;
+using test::LockKind;
+using test::RawLock;
+using test::ReleasingClock;
 
 // Runs in a child process: true when another process could lock the range right now.
 bool OtherProcessCanLock(const std::string& path, LockKind kind, off_t start, off_t length) {
@@ -45,75 +36,6 @@ bool OtherProcessCanLock(const std::string& path, LockKind kind, off_t start, of
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-// A child process that holds a lock until told to release it.
-class LockHolder {
- public:
-  LockHolder(const std::string& path, LockKind kind, off_t start, off_t length) {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(toChild[1]);
-      close(fromChild[0]);
-      const int fd = open(path.c_str(), O_RDWR);
-      const char held = fd >= 0 && RawLock(fd, kind, start, length) ? 'L' : 'F';
-      (void)!write(fromChild[1], &held, 1);
-      char command;
-      (void)!read(toChild[0], &command, 1);  // a byte or end of file: release
-      close(fd);
-      (void)!write(fromChild[1], "U", 1);
-      _exit(0);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    command_ = toChild[1];
-    reply_ = fromChild[0];
-    char held = 0;
-    held_ = read(reply_, &held, 1) == 1 && held == 'L';
-  }
-
-  ~LockHolder() {
-    Release();
-    if (reply_ >= 0) close(reply_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-
-  bool held() const { return held_; }
-
-  // Makes the child drop its lock and waits until it has.
-  void Release() {
-    if (command_ < 0) return;
-    (void)!write(command_, "R", 1);
-    close(command_);
-    command_ = -1;
-    char done;
-    (void)!read(reply_, &done, 1);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int command_ = -1;
-  int reply_ = -1;
-  bool held_ = false;
-};
-
-// Releases the holder's lock at the nth pause, as if the other node finished meanwhile.
-class ReleasingClock : public FakeClock {
- public:
-  ReleasingClock(LockHolder& holder, int releaseAt)
-      : FakeClock(LocalDateTime{}), holder_(holder), releaseAt_(releaseAt) {}
-  void Pause(std::chrono::milliseconds duration) override {
-    FakeClock::Pause(duration);
-    if (++pauses_ == releaseAt_) holder_.Release();
-  }
-  int pauses() const { return pauses_; }
-
- private:
-  LockHolder& holder_;
-  int releaseAt_;
-  int pauses_ = 0;
-};
 
 class FileLockTest : public ::testing::TestWithParam<LockKind> {
  protected:
@@ -186,7 +108,9 @@ TEST_P(FileLockTest, OurLockExcludesOthersUntilUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, FileLockTest, ::testing::Values(LockKind::kOfd, LockKind::kClassic),
-                         [](const auto& info) { return std::string(Name(info.param)); });
+                         [](const auto& info) {
+                           return std::string(test::LockKindName(info.param));
+                         });
 
 class OwnLockTest : public FileLockTest {};
 

@@ -5,6 +5,7 @@
 #include "engine/status_box.h"
 #include "platform/memory_screen.h"
 #include "platform/text_screen.h"
+#include "tests/support/test_bbs.h"
 
 namespace kivo::test {
 
@@ -82,33 +83,10 @@ void PostingBbs::WriteUsers() const {
 
 void PostingBbs::WriteTemplate(const std::string& name,
                                const std::vector<std::string>& lines) const {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  WriteFileText(root() / "TPL" / name, text);
+  WriteTemplateFile(root() / "TPL" / name, lines);
 }
 
-std::vector<std::string> PostingBbs::Log() const {
-  std::vector<std::string> lines;
-  if (!std::filesystem::exists(root() / "KIVO.LOG")) return lines;
-  const std::string text = ReadFileText(root() / "KIVO.LOG");
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 2;
-    // "! 01-Mar 13:45:10 KV01 text": the marker, then the text behind the node tag.
-    const size_t tag = line.find(" KV0");
-    if (line.size() < 2 || tag == std::string::npos) {
-      lines.push_back(line);
-      continue;
-    }
-    const size_t text_at = line.find(' ', tag + 1);
-    lines.push_back(line.substr(0, 2) +
-                    (text_at == std::string::npos ? "" : line.substr(text_at + 1)));
-  }
-  return lines;
-}
+std::vector<std::string> PostingBbs::Log() const { return KivoLogTexts(root() / "KIVO.LOG"); }
 
 std::string PostingBbs::ResultRow() const {
   const std::vector<std::string> rows = DumpText(EngineScreen());
@@ -123,22 +101,7 @@ readers::HudsonBase PostingBbs::Hudson() const {
 }
 
 void PostingBbs::MakeJamBase(const std::string& name) const {
-  std::vector<uint8_t> header(1024, 0);
-  header[0] = 'J';
-  header[1] = 'A';
-  header[2] = 'M';
-  auto put32 = [&](size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) header[off + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put32(4, 800000000);  // date created
-  put32(8, 1);          // modification counter
-  put32(16, 0xFFFFFFFF);
-  put32(20, 1);  // base message number
-  const std::string base = (root() / "JAM" / name).string();
-  WriteFileBytes(base + ".jhr", header);
-  WriteFileBytes(base + ".jdt", {});
-  WriteFileBytes(base + ".jdx", {});
-  WriteFileBytes(base + ".jlr", {});
+  MakeEmptyJamBase(root() / "JAM" / name);
 }
 
 readers::JamBase PostingBbs::Jam(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include "engine/startup.h"
 #include "engine/status_box.h"
 #include "platform/text_screen.h"
+#include "tests/support/test_bbs.h"
 
 namespace kivo::test {
 
@@ -79,26 +80,7 @@ OwnedRecord<StateRecord> Installation::State() const {
 }
 
 std::vector<std::string> Installation::LogTexts() const {
-  std::vector<std::string> texts;
-  if (!std::filesystem::exists(work() / "KIVO.LOG")) return texts;
-  const std::string log = ReadFileText(work() / "KIVO.LOG");
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    // "> 05-Dec 10:00:00 KV01 text": marker, blank, then the text behind the node tag.
-    const size_t text = line.find(" KV0");
-    if (line.size() < 2 || text == std::string::npos) {
-      texts.push_back(line);
-    } else {
-      const size_t blank = line.find(' ', text + 1);
-      texts.push_back(line.substr(0, 2) +
-                      (blank == std::string::npos ? "" : line.substr(blank + 1)));
-    }
-    start = end + 2;
-  }
-  return texts;
+  return KivoLogTexts(work() / "KIVO.LOG");
 }
 
 std::string Installation::ResultText() {

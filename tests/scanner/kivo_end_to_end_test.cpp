@@ -3,18 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "tests/scanner/installation.h"
-#include "tests/support/peer_harness.h"
+#include "tests/support/kivo_run.h"
 
 namespace kivo::test {
 namespace {
 
-ProgramResult RunKivo(const Installation& bbs) {
-  const char* bin = std::getenv("KIVO_BIN_DIR");
-  if (bin == nullptr) return {-1, "KIVO_BIN_DIR is not set"};
-  return RunProgram({(std::filesystem::path(bin) / "kivo").string()}, bbs.work());
+// The built program in the installation's engine directory, as the batch file of a task runs
+// it, on the machine's own clock.
+KivoResult RunKivo(const Installation& bbs) {
+  return RunKivo(KivoRun{.cwd = bbs.work(),
+                         .env = {{"TASK", "1"}, {"KIVO_DRIVES", "C=" + bbs.root().string()}},
+                         .args = {},
+                         .fakeTime = ""});
 }
 
 std::string States(const OwnedRecord<StateRecord>& state) {
@@ -25,14 +27,7 @@ int CountOf(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<int>(std::count(log.begin(), log.end(), line));
 }
 
-class KivoEndToEnd : public testing::Test {
- protected:
-  ScopedEnv task_{"TASK", "1"};
-  ScopedEnv ra_{"RA", std::nullopt};
-  ScopedEnv dump_{"KIVO_SCREEN_DUMP", std::nullopt};
-};
-
-TEST_F(KivoEndToEnd, SessionsAreClassifiedOnceInEachLogStyle) {
+TEST(KivoEndToEnd, SessionsAreClassifiedOnceInEachLogStyle) {
   for (uint8_t style : {0, 1}) {
     for (const std::string lineEnd : {"\r\n", "\n"}) {
       SCOPED_TRACE("log style " + std::to_string(style) + testing::PrintToString(lineEnd));
@@ -45,8 +40,8 @@ TEST_F(KivoEndToEnd, SessionsAreClassifiedOnceInEachLogStyle) {
       log.Upload("C:\\FILES\\UPLOAD\\SECOND.ARJ").ExitToDos("LORD.BAT").LostCarrier();
       bbs.WriteLog(log, lineEnd);
 
-      ProgramResult first = RunKivo(bbs);
-      ASSERT_EQ(first.exitCode, 0) << first.output;
+      KivoResult first = RunKivo(bbs);
+      ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
       const OwnedRecord<StateRecord> state = bbs.State();
       EXPECT_EQ(States(state), "DUNX");
       EXPECT_EQ(state->userName(), "John Smith");
@@ -59,15 +54,15 @@ TEST_F(KivoEndToEnd, SessionsAreClassifiedOnceInEachLogStyle) {
 
       // The batch file runs the engine again: nobody new called.
       const std::vector<uint8_t> stateBytes = ReadFileBytes(bbs.work() / "KIVO.DAT");
-      ProgramResult second = RunKivo(bbs);
-      ASSERT_EQ(second.exitCode, 0) << second.output;
+      KivoResult second = RunKivo(bbs);
+      ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
       EXPECT_EQ(ReadFileBytes(bbs.work() / "KIVO.DAT"), stateBytes);
       EXPECT_EQ(CountOf(bbs.LogTexts(), "> John Smith was on-line"), 1);
     }
   }
 }
 
-TEST_F(KivoEndToEnd, WatchdogSessionOfACallerNotInTheUserFile) {
+TEST(KivoEndToEnd, WatchdogSessionOfACallerNotInTheUserFile) {
   Installation bbs;
   bbs.WriteInstallation();
   RaLogBuilder log(0);
@@ -75,8 +70,8 @@ TEST_F(KivoEndToEnd, WatchdogSessionOfACallerNotInTheUserFile) {
   log.IncorrectPassword("guess3").MaximumPasswordAttempts().LostCarrier();
   bbs.WriteLog(log);
 
-  ProgramResult run = RunKivo(bbs);
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  KivoResult run = RunKivo(bbs);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const OwnedRecord<StateRecord> state = bbs.State();
   // The lookup found nobody: the state bytes are cleared, the passwords stay for the record.
   EXPECT_EQ(States(state), "XXXX");
@@ -88,7 +83,7 @@ TEST_F(KivoEndToEnd, WatchdogSessionOfACallerNotInTheUserFile) {
   EXPECT_EQ(CountOf(texts, "! No further action taken."), 1);
 }
 
-TEST_F(KivoEndToEnd, MissingUsersFileEndsTheRunWithExitCodeZero) {
+TEST(KivoEndToEnd, MissingUsersFileEndsTheRunWithExitCodeZero) {
   Installation bbs;
   bbs.WriteInstallation();
   std::filesystem::remove(bbs.usersFile());
@@ -96,8 +91,8 @@ TEST_F(KivoEndToEnd, MissingUsersFileEndsTheRunWithExitCodeZero) {
   log.Session("John Smith").LostCarrier();
   bbs.WriteLog(log);
 
-  ProgramResult run = RunKivo(bbs);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  KivoResult run = RunKivo(bbs);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   // The classification was written before the lookup; the pass did not finish.
   EXPECT_EQ(States(bbs.State()), "CXXX");
   EXPECT_EQ(bbs.LogTexts().back(), "> John Smith was on-line");

@@ -30,10 +30,9 @@
 #include <vector>
 
 #include "tools/demo/demo_bbs.h"
+#include "tools/engine_environment.h"
 #include "tools/hudson_reader.h"
 #include "tools/jam_reader.h"
-
-extern char** environ;
 
 namespace kivo::demo {
 namespace {
@@ -111,16 +110,7 @@ std::vector<std::string> DisplayLines(const std::string& text) {
 
 // Runs the engine once in the BBS's engine directory, as the batch file of node 1 would.
 int RunKivo(const Options& options, const fs::path& root) {
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    if (name != "TASK" && name != "RA" && name != "KIVO_DRIVES" && name != "KIVO_SCREEN_DUMP") {
-      env.push_back(text);
-    }
-  }
-  env.push_back("TASK=1");
-  env.push_back("KIVO_DRIVES=C=" + root.string());
+  std::vector<std::string> env = kivo::NodeOneEnvironment(root);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

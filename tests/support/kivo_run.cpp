@@ -1,4 +1,4 @@
-#include "tests/engine_startup/kivo_run.h"
+#include "tests/support/kivo_run.h"
 
 #include <fcntl.h>
 #include <signal.h>
