@@ -126,7 +126,8 @@ int CheckConditions(const MessageConfig& slot, int sexCode, int age, const State
   if (slot.groupCond() != kAllOrNoChange && slot.groupCond() != state.userGroup()) {
     return kFailGroup;
   }
-  if (age >= 0 && (age < slot.minAge() || age > slot.maxAge())) return kFailAge;
+  // Only -1 means an unknown birth date; any other age is held against the limits.
+  if (age != -1 && (age < slot.minAge() || age > slot.maxAge())) return kFailAge;
   return kConditionsHold;
 }
 

@@ -211,7 +211,10 @@ ChildResult RunExternalCommand(std::string_view commandLine) {
   // The interpreter gets the name as the sysop wrote it: a DOS interpreter ignores its case,
   // /bin/sh does not.
   if (IsInternalCommand(upperName)) {
-    return RunThroughInterpreter(interpreter, std::string(name) + ' ' + std::string(parameters));
+    // A DOS interpreter gets "/C", two blanks and the command, as DOS programs pass it.
+    const std::string lead = interpreter.posixShell ? "" : " ";
+    return RunThroughInterpreter(interpreter,
+                                 lead + std::string(name) + ' ' + std::string(parameters));
   }
 
   const std::optional<FoundProgram> found = FindExternalProgram(upperName);

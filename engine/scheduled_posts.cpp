@@ -76,7 +76,6 @@ bool PostsToAllUsers(std::string_view postTo) { return UpperCase(postTo) == "@AL
 bool RegularPostDue(int32_t lastPost, int count, int32_t today) {
   if (lastPost == 0) return true;
   // Exactly every `count` days: a due day without a daily pass is not made up later.
-  if (count <= 0) return false;
   return static_cast<int64_t>(today) == static_cast<int64_t>(lastPost) + count;
 }
 

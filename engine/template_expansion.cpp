@@ -171,6 +171,10 @@ std::string ExpandMetastrings(std::string_view line, ExpansionContext& context) 
 
 void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionContext& context) {
   StateRecord& state = context.state;
+  // Each name list is written once per message: a later list line of the same template finds
+  // it reset. KIVO.DAT keeps the count for the next copy of the report (see below).
+  bool whoToListed = false;
+  bool birthdaysListed = false;
   for (std::string line = reader.ReadLine(); reader.LineFound(); line = reader.ReadLine()) {
     if (line.size() < 2) {
       area.AppendLine("");
@@ -191,7 +195,9 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
     }
     if (Contains(text, "%WHOTO%")) {
       ReloadState(state);
-      AppendNameList(kScanListFile, state.whoToCount(), kMaxWhoToNames, true, area, context);
+      const int count = whoToListed ? 1 : state.whoToCount();
+      AppendNameList(kScanListFile, count, kMaxWhoToNames, true, area, context);
+      whoToListed = true;
       // Only this copy is reset: KIVO.DAT keeps the count, so that every co-sysop copy of the
       // report lists the names too. The engine core resets the file after the last copy.
       state.setWhoToCount(1);
@@ -202,8 +208,9 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
     ExpandedLine expanded;
     if (Contains(text, "%BIRTHDAYNAME%")) {
       ReloadState(state);
-      AppendNameList(kBirthdayListFile, state.birthdayNameCount(), kMaxBirthdayNames, false, area,
-                     context);
+      const int count = birthdaysListed ? 1 : state.birthdayNameCount();
+      AppendNameList(kBirthdayListFile, count, kMaxBirthdayNames, false, area, context);
+      birthdaysListed = true;
       state.setBirthdayNameCount(1);
       context.lists.birthdayName.clear();
     } else {

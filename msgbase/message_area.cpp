@@ -11,7 +11,7 @@ std::string DescribeMessageBaseCode(uint16_t code) {
     case msgbase::kTextFileFull:
       return "text file full";
     case msgbase::kInconsistentBase:
-      return "inconsistent Hudson base";
+      return "inconsistent message base";
     case msgbase::kNumbersExhausted:
       return "highest message number 65535 reached";
     case msgbase::kBoardOutOfRange:

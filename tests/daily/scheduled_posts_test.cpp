@@ -136,8 +136,8 @@ TEST(RegularPosts, DueRule) {
     bool due;
   };
   const std::vector<Case> cases = {
-      {0, 7, 2450441, true},        {2450434, 7, 2450441, true},  {2450435, 7, 2450441, false},
-      {2450430, 7, 2450441, false}, {2450441, 0, 2450441, false}, {2450440, -3, 2450441, false},
+      {0, 7, 2450441, true},        {2450434, 7, 2450441, true}, {2450435, 7, 2450441, false},
+      {2450430, 7, 2450441, false}, {2450441, 0, 2450441, true}, {2450440, -3, 2450441, false},
       {2450441, 7, 2450400, false},
   };
   for (const Case& c : cases) {

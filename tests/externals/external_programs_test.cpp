@@ -182,7 +182,7 @@ TEST_F(RunnerTest, WithComspecTheInterpreterGetsSlashCAndTheCommandText) {
   WriteRecorder(driveC() / "bin" / "maint.exe", root() / "maint");
 
   EXPECT_EQ(RunExternalCommand("DIR C:\\"), (ChildResult{ChildOutcome::kExited, 7}));
-  EXPECT_EQ(Lines(Out()), (std::vector<std::string>{"/C", "DIR C:\\"}));
+  EXPECT_EQ(Lines(Out()), (std::vector<std::string>{"/C", " DIR C:\\"}));
 
   EXPECT_EQ(RunExternalCommand("C:\\BBS\\NIGHTLY.BAT"), (ChildResult{ChildOutcome::kExited, 7}));
   EXPECT_EQ(Lines(Out()),

@@ -59,7 +59,7 @@ TEST(OpenAreaTest, IdentifierIsCutTo128CharactersBehindItsLetter) {
 TEST(MessageBaseCodeTest, TextsForTheLog) {
   EXPECT_EQ(DescribeMessageBaseCode(msgbase::kLockRefused), "lock refused");
   EXPECT_EQ(DescribeMessageBaseCode(msgbase::kTextFileFull), "text file full");
-  EXPECT_EQ(DescribeMessageBaseCode(msgbase::kInconsistentBase), "inconsistent Hudson base");
+  EXPECT_EQ(DescribeMessageBaseCode(msgbase::kInconsistentBase), "inconsistent message base");
   EXPECT_EQ(DescribeMessageBaseCode(msgbase::kNumbersExhausted),
             "highest message number 65535 reached");
   EXPECT_EQ(DescribeMessageBaseCode(msgbase::kBoardOutOfRange), "board number outside 1 to 200");

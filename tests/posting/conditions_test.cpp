@@ -114,6 +114,8 @@ TEST(CheckConditions, FirstFailingConditionGivesTheCode) {
       {"too old", [](const MessageConfig& m) { m.setMaxAge(30); }, 64, kFailAge},
       {"too young", [](const MessageConfig& m) { m.setMinAge(70); }, 64, kFailAge},
       {"unknown age passes", [](const MessageConfig& m) { m.setMaxAge(30); }, -1, kConditionsHold},
+      // A birth year after the clock's two-digit year gives a negative age, which is no age.
+      {"negative age is below the minimum", [](const MessageConfig&) {}, -4, kFailAge},
       {"the first failure decides",
        [](const MessageConfig& m) {
          m.setMinSecLevel(30);

@@ -277,6 +277,19 @@ TEST(TemplateBody, ListCountsInKivoDatAreLeftForEveryCopy) {
   EXPECT_EQ(bbs.State()->whoToCount(), 3);
 }
 
+TEST(TemplateBody, EachListIsWrittenOncePerMessage) {
+  PostingBbs bbs;
+  test::WriteFileText(bbs.root() / "SCAN.TMP", "Ann\r\nBob\r\n");
+  test::WriteFileText(bbs.root() / "BDAY.TMP", "Cid\r\nDee\r\n");
+  bbs.EditState([](const StateRecord& s) {
+    s.setWhoToCount(3);
+    s.setBirthdayNameCount(3);
+  });
+  Expander e(bbs);
+  EXPECT_EQ(e.Body({"%WHOTO%", "again", "%WHOTO%", "%BIRTHDAYNAME%", "%BIRTHDAYNAME%"}),
+            (std::vector<std::string>{"Ann", "Bob", "", "again", "", "Cid", "Dee", "", ""}));
+}
+
 TEST(TemplateBody, LongBirthdayListIsCutWithALogLine) {
   PostingBbs bbs;
   std::string names;
