@@ -7,15 +7,17 @@
 #include "common/screen_write.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
+#include "platform/pc_colours.h"
 #include "platform/text_screen.h"
 
 namespace kivo {
 
 namespace {
 
-constexpr int kLightRed = 12;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
+using colour::kBlack;
+using colour::kLightGrey;
+using colour::kLightRed;
+
 constexpr std::chrono::milliseconds kAbortPause{8000};
 
 // Writes lines in light red the way a text program does: from a position, each line ending at

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/memory_screen.h"
+#include "platform/pc_colours.h"
 #include "platform/terminal_screen.h"
 #include "platform/text_screen.h"
 
@@ -19,11 +20,11 @@ namespace kivo {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kLightGreen = 10;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
+using colour::kBlack;
+using colour::kLightGreen;
+using colour::kLightGrey;
+using colour::kWhite;
+using colour::kYellow;
 
 constexpr int kTextColumn = 13;
 constexpr size_t kTextWidth = kScreenColumns - kTextColumn + 1;

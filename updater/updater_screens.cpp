@@ -5,15 +5,16 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/pc_colours.h"
 
 namespace kivo {
 
 namespace {
 
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kBlack = 0;
+using colour::kBlack;
+using colour::kLightGreen;
+using colour::kLightRed;
+using colour::kYellow;
 
 constexpr int kMessageColumn = 5;
 constexpr int kMessageRow = 10;
