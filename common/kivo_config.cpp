@@ -1,9 +1,6 @@
 #include "common/kivo_config.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -12,51 +9,9 @@
 #include "platform/dos_path.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
+#include "platform/whole_file.h"
 
 namespace kivo {
-
-namespace {
-
-// The directory part of a DOS path, as a prefix that a file name can follow: up to the last
-// separator, or the drive ("C:") of "C:KIVO.CFG", or nothing for a bare name.
-std::string_view DirectoryPrefix(std::string_view dosPath) {
-  size_t sep = dosPath.find_last_of("\\/");
-  if (sep != std::string_view::npos) return dosPath.substr(0, sep + 1);
-  if (dosPath.size() >= 2 && dosPath[1] == ':') return dosPath.substr(0, 2);
-  return {};
-}
-
-// A name for the temporary file of a save, in the directory of `dosPath`, that no other file
-// there has. Two programs saving at the same time pick different names with near certainty;
-// each checks that its name is free.
-std::string TemporaryNameBeside(std::string_view dosPath) {
-  static std::atomic<uint32_t> counter{std::random_device{}()};
-  std::string prefix(DirectoryPrefix(dosPath));
-  for (;;) {
-    char name[16];
-    std::snprintf(name, sizeof name, "KV%06X.TMP",
-                  static_cast<unsigned>(counter.fetch_add(1) & 0xFFFFFF));
-    std::string candidate = prefix + name;
-    if (!FileExists(candidate)) return candidate;
-  }
-}
-
-// Writes the three blocks to the temporary file, commits and closes it; false on any failed
-// step.
-bool WriteBlocks(SharedFile& file, std::span<const uint8_t> main, std::span<const uint8_t> midnight,
-                 std::span<const uint8_t> externals) {
-  for (auto block : {main, midnight, externals}) {
-    if (!file.Write(block.data(), block.size()).ok()) return false;
-  }
-  // Commit answers nothing; a failed commit shows as the last file error. The data must be on
-  // disk before the rename makes it KIVO.CFG.
-  ClearLastFileError();
-  file.Commit();
-  if (LastFileError() != 0) return false;
-  return file.Close().ok();
-}
-
-}  // namespace
 
 MessageConfig KivoConfig::message(ConfigKind kind, int n) const {
   const ConfigKindInfo& info = KindInfo(kind);
@@ -134,20 +89,10 @@ void KivoConfig::Save(std::string_view dosPath) const {
     if (!rc.ok() && rc.code() != dos::kFileNotFound) throw RuntimeError(rc.code(), file, "open");
   }
 
-  const std::string tempPath = TemporaryNameBeside(dosPath);
-  SharedFile temp;
-  ResultCode rc = SharedFile::Create(tempPath, temp);
-  if (!rc.ok()) throw RuntimeError(rc.code(), file, "create");
-
-  auto fail = [&](const char* operation) {
-    if (temp.isOpen()) (void)temp.Close();
-    (void)DeleteFile(tempPath);
-    throw RuntimeError(runtime::kDiskWrite, file, operation);
-  };
-
-  if (!WriteBlocks(temp, main_.bytes(), midnight_.bytes(), externals_.bytes())) fail("write");
-
-  if (!ReplaceFile(tempPath, dosPath).ok()) fail("rename");
+  const WholeFileResult written =
+      WriteWholeFile(dosPath, {main_.bytes(), midnight_.bytes(), externals_.bytes()});
+  if (written.createFailed) throw RuntimeError(written.code.code(), file, "create");
+  if (!written.code.ok()) throw RuntimeError(runtime::kDiskWrite, file, "write");
 }
 
 std::vector<uint8_t> KivoConfig::Image() const {

@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
+#include "platform/whole_file.h"
 
 namespace kivo {
 
@@ -97,14 +98,16 @@ OwnedRecord<StateRecord> NewStateRecord(std::string_view fileAttachPath,
   return record;
 }
 
+void CreateStateFile(const StateRecord& record, std::string_view dosPath) {
+  const WholeFileResult written = WriteWholeFile(dosPath, {record.bytes()});
+  if (written.createFailed) throw RuntimeError(written.code.code(), std::string(dosPath), "create");
+  if (!written.code.ok()) throw RuntimeError(runtime::kDiskWrite, std::string(dosPath), "write");
+}
+
 OwnedRecord<StateRecord> CreateStateFile(std::string_view fileAttachPath,
                                          std::string_view msgBasePath, std::string_view dosPath) {
   OwnedRecord<StateRecord> record = NewStateRecord(fileAttachPath, msgBasePath);
-  SharedFile file;
-  if (ResultCode rc = SharedFile::Create(dosPath, file); !rc.ok()) {
-    throw RuntimeError(rc.code(), std::string(dosPath), "create");
-  }
-  WriteAndClose(file, record.view(), dosPath);
+  CreateStateFile(record.view(), dosPath);
   return record;
 }
 

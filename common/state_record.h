@@ -269,9 +269,13 @@ void WriteStateRecord(const StateRecord& record, std::string_view dosPath = kSta
 OwnedRecord<StateRecord> NewStateRecord(std::string_view fileAttachPath,
                                         std::string_view msgBasePath);
 
-// Creates the state file (replacing any file of that name) holding NewStateRecord and answers
-// that record. Throws RuntimeError with the DOS error when the file cannot be created, and
-// RuntimeError 101 when the write fails.
+// Creates the state file holding `record`, in one step: another node reading KIVO.DAT at that
+// moment finds no file or the whole record, and a crash cannot leave a short file behind.
+// Replaces any file of that name. Throws RuntimeError with the DOS error when the file cannot
+// be created, and RuntimeError 101 when the write fails.
+void CreateStateFile(const StateRecord& record, std::string_view dosPath = kStateFileName);
+
+// Creates the state file holding NewStateRecord, as above, and answers that record.
 OwnedRecord<StateRecord> CreateStateFile(std::string_view fileAttachPath,
                                          std::string_view msgBasePath,
                                          std::string_view dosPath = kStateFileName);

@@ -49,10 +49,9 @@ void EnsureStateFile(RunContext& ctx) {
   if (rc != dos::kFileNotFound) throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
 
   SetNewFileValues(ctx.state.view(), ctx.configRa.view());
-  // The file is created holding the common new record, then given the engine's, which also
-  // carries start-up's session reset (the 'X' status bytes, flagsMatch).
-  (void)CreateStateFile(ctx.configRa->fileAttachPath(), ctx.configRa->msgBasePath());
-  WriteStateRecord(ctx.state.view());
+  // The new record is the engine's, which also carries start-up's session reset (the 'X'
+  // status bytes, flagsMatch).
+  CreateStateFile(ctx.state.view());
 }
 
 }  // namespace kivo

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "platform/runtime_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -256,6 +259,32 @@ class StateFile : public ::testing::Test {
   FakeClock clock_{LocalDateTime{.year = 2024, .month = 3, .day = 7, .hour = 9}};
   ScopedClock scopedClock_{clock_};
 };
+
+TEST_F(StateFile, ACreationFailingAtAnyStepLeavesNoFileBehind) {
+  // Fail each file operation of the creation in turn: the run ends with a run-time error and
+  // neither a short KIVO.DAT nor a temporary file is left for the next run to trip over.
+  for (uint64_t n = 1;; ++n) {
+    ArmFileFault(FileOp::kAny, n, ENOSPC);
+    bool threw = false;
+    try {
+      CreateStateFile("", "");
+    } catch (const RuntimeError&) {
+      threw = true;
+    }
+    const bool fired = FileFaultsFired() > 0;
+    DisarmFileFaults();
+    if (!fired) {
+      EXPECT_FALSE(threw);
+      EXPECT_EQ(ReadFileBytes(dir_ / "KIVO.DAT").size(), 2504u);
+      break;
+    }
+    SCOPED_TRACE("operation " + std::to_string(n));
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              0);
+  }
+}
 
 TEST_F(StateFile, CreatedFileHoldsTheMarkTodayAndTheDirectories) {
   CreateStateFile("C:\\RA\\ATTACH", "C:\\RA\\MSGBASE");
