@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/dos_error.h"
 
 namespace kivo {
@@ -94,21 +95,32 @@ ResultCode HudsonArea::OpenBase() {
   // The counters have no slot for such a board: refuse it before anything is made.
   if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
 
-  // Which of the five files exist, and whether their sizes agree.
+  // Which of the five files exist. Another writer may be making the base while they are
+  // looked at (MSGINFO.BBS first, its counters last), so a base found partly there is looked
+  // at once more, and one whose MSGINFO.BBS is still shorter than its record is waited for.
   enum { kNone, kAll, kInconsistent } state = FileExists(FileName("MSGINFO.BBS")) ? kAll : kNone;
   for (const char* name : {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS"}) {
     bool exists = FileExists(FileName(name));
     if ((exists && state == kNone) || (!exists && state == kAll)) state = kInconsistent;
   }
-  if (state == kInconsistent) return msgbase::kInconsistentBase;
-  const bool sizesAgree =
-      state == kNone ||
-      SizesAgree(FileSizeOf(FileName("MSGINFO.BBS")), FileSizeOf(FileName("MSGHDR.BBS")),
-                 FileSizeOf(FileName("MSGIDX.BBS")), FileSizeOf(FileName("MSGTOIDX.BBS")));
+  if (state == kInconsistent && AllFilesExist()) state = kAll;
+  const int64_t infoSize = FileSizeOf(FileName("MSGINFO.BBS"));
+  bool beingMade =
+      state != kNone && infoSize >= 0 && infoSize < static_cast<int64_t>(MsgInfoRecord::kSize);
+  if (state == kInconsistent && !beingMade) return msgbase::kInconsistentBase;
   if (state == kNone) {
     ResultCode created = CreateBase();
-    if (!created.ok()) return created;
+    if (created == msgbase::kBaseMadeByOther) {
+      beingMade = true;
+    } else if (!created.ok()) {
+      return created;
+    }
   }
+  if (beingMade && !WaitForNewBase()) return msgbase::kInconsistentBase;
+  const bool sizesAgree =
+      (state == kNone && !beingMade) ||
+      SizesAgree(FileSizeOf(FileName("MSGINFO.BBS")), FileSizeOf(FileName("MSGHDR.BBS")),
+                 FileSizeOf(FileName("MSGIDX.BBS")), FileSizeOf(FileName("MSGTOIDX.BBS")));
 
   ResultCode result;
   for (int i = 0; i < kFileCount; ++i) {
@@ -155,38 +167,54 @@ ResultCode HudsonArea::CreateBase() {
     (void)MakeDirectoryPath(directory_);
     if (!DirectoryExists(directory_)) return 1;
   }
-  // The files in the order they are created; MSGINFO.BBS last, written with the counters.
-  constexpr int kOrder[] = {kIdx, kToIdx, kHdr, kTxt, kInfo};
+  // MSGINFO.BBS is created first, exclusively: of several writers finding no base at the same
+  // moment exactly one makes it, and the others wait for it (WaitForNewBase). Its counters are
+  // written last, so a MSGINFO.BBS shorter than its record marks a base still being made.
+  constexpr int kOrder[] = {kInfo, kIdx, kToIdx, kHdr, kTxt};
   std::array<SharedFile, kFileCount> created;
   ResultCode result;
-  bool madeByOther = false;
   for (int i : kOrder) {
-    // Another writer may have made the base since it was found missing: its files are kept,
-    // and the open checks the base as it finds it.
-    if (FileExists(FileName(kFileNames[i]))) {
-      madeByOther = true;
-      break;
-    }
-    result = SharedFile::Create(FileName(kFileNames[i]), created[i]);
+    result = SharedFile::CreateNew(FileName(kFileNames[i]), created[i]);
+    if (result == dos::kFileExists && i == kInfo) return msgbase::kBaseMadeByOther;
     if (!result.ok()) break;
   }
-  if (result.ok() && !madeByOther) {
+  if (result.ok()) {
     OwnedRecord<MsgInfoRecord> counters;
     counters->setLowMsg(1);
     result = created[kInfo].Write(counters.bytes().data(), MsgInfoRecord::kSize);
   }
-  for (int i : {kInfo, kIdx, kToIdx, kTxt, kHdr}) {
+  for (int i : {kIdx, kToIdx, kTxt, kHdr, kInfo}) {
     if (!created[i].isOpen()) continue;
     ResultCode r = created[i].Close();
     if (result.ok()) result = r;
   }
   if (!result.ok()) {
-    // A half-made base would be refused as inconsistent at every later open: remove it.
+    // A half-made base would be refused as inconsistent at every later open: remove what this
+    // writer made (and only that; a file it could not create is someone else's).
     for (int i : kOrder) {
-      if (FileExists(FileName(kFileNames[i]))) (void)DeleteFile(FileName(kFileNames[i]));
+      if (created[i].hostPath().empty()) continue;
+      (void)DeleteFile(FileName(kFileNames[i]));
     }
   }
   return result;
+}
+
+bool HudsonArea::AllFilesExist() const {
+  for (const char* name : kFileNames) {
+    if (!FileExists(FileName(name))) return false;
+  }
+  return true;
+}
+
+bool HudsonArea::WaitForNewBase() {
+  for (int tries = 0; tries < kShareRetryCount; ++tries) {
+    if (AllFilesExist() &&
+        FileSizeOf(FileName("MSGINFO.BBS")) >= static_cast<int64_t>(MsgInfoRecord::kSize)) {
+      return true;
+    }
+    CurrentClock().Pause(kLockRetryDelay);
+  }
+  return false;
 }
 
 bool HudsonArea::ReadCounters() {

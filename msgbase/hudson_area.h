@@ -61,11 +61,14 @@ class HudsonArea final : public MessageArea {
   // MSGINFO.BBS other than 406 bytes, or record counts of MSGHDR.BBS, MSGIDX.BBS and
   // MSGTOIDX.BBS that differ give 5000. Then opens the five files and reads the counters.
   // Sizes that disagree are looked at again under the lock before the base counts as
-  // inconsistent, since another writer may be in the middle of its save.
+  // inconsistent, since another writer may be in the middle of its save; a base another
+  // writer is making at that moment (MSGINFO.BBS there but shorter than its record) is waited
+  // for, 150 times 100 ms at most.
   [[nodiscard]] ResultCode OpenBase() override;
   [[nodiscard]] ResultCode CloseBase() override;
   // Makes the directory, creates the five files empty and writes counters with lowest number
-  // 1 and everything else 0.
+  // 1 and everything else 0. Answers kBaseMadeByOther when another writer is making the base
+  // at the same moment (it created MSGINFO.BBS first).
   [[nodiscard]] ResultCode CreateBase() override;
   [[nodiscard]] bool LockBase() override;
   [[nodiscard]] bool UnlockBase() override;
@@ -102,6 +105,9 @@ class HudsonArea final : public MessageArea {
   static constexpr int64_t kExportCreated = -1;
 
   std::string FileName(std::string_view name) const { return directory_ + std::string(name); }
+  bool AllFilesExist() const;
+  // Waits, 150 times 100 ms at most, until the base another writer is making is complete.
+  bool WaitForNewBase();
   void CloseAllQuietly();
   // Under the lock: steps that append the records; fills `sizes` with each file's size before
   // the save so that a failure can be undone.

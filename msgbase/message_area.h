@@ -38,6 +38,9 @@ inline constexpr uint16_t kTextFileFull = 99;
 // Hudson: the five files are not all present (or all absent) or their sizes disagree; the
 // base is never repaired or recreated, so every open answers this until the sysop repairs it.
 inline constexpr uint16_t kInconsistentBase = 5000;
+// Hudson, within the writer only (never answered by OpenBase): CreateBase found another writer
+// making the same new base.
+inline constexpr uint16_t kBaseMadeByOther = 5003;
 // Hudson: the highest message number is already 65535 (the next one would wrap to 0), or the
 // header file already holds 65536 records (the export lists could not name the next one);
 // nothing was written.

@@ -20,6 +20,7 @@ inline constexpr uint16_t kWriteFault = 29;
 inline constexpr uint16_t kReadFault = 30;
 inline constexpr uint16_t kLockViolation = 33;
 inline constexpr uint16_t kDiskFull = 39;
+inline constexpr uint16_t kFileExists = 80;
 }  // namespace dos
 
 // Maps a POSIX errno value to the DOS error number the system reports.

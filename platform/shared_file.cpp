@@ -125,21 +125,35 @@ ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile
   return FailErrno(err);
 }
 
-ResultCode SharedFile::Create(std::string_view dosPath, SharedFile& out) {
-  out = SharedFile();
+namespace {
+
+// Creates the file with the open flags `flags` (beside read/write, create and close-on-exec).
+ResultCode CreateWith(std::string_view dosPath, int flags, int& fd, std::string& hostPath) {
   const HostPath host = ResolveDosPath(dosPath);
   if (host.error != 0) return Fail(host.error);
   int err = InjectedFileFault(FileOp::kOpen);
   if (err == 0) {
-    const int fd = open(host.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = open(host.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd >= 0) {
-      out.fd_ = fd;
-      out.hostPath_ = host.path;
+      hostPath = host.path;
       return ResultCode::Success();
     }
     err = errno;
   }
+  if (err == EEXIST && (flags & O_EXCL) != 0) return Fail(dos::kFileExists);
   return FailErrno(err);
+}
+
+}  // namespace
+
+ResultCode SharedFile::Create(std::string_view dosPath, SharedFile& out) {
+  out = SharedFile();
+  return CreateWith(dosPath, O_TRUNC, out.fd_, out.hostPath_);
+}
+
+ResultCode SharedFile::CreateNew(std::string_view dosPath, SharedFile& out) {
+  out = SharedFile();
+  return CreateWith(dosPath, O_EXCL, out.fd_, out.hostPath_);
 }
 
 ResultCode SharedFile::Read(void* buffer, size_t size, size_t& got) {

@@ -45,6 +45,9 @@ class SharedFile {
   [[nodiscard]] static ResultCode Open(std::string_view dosPath, ShareMode mode, SharedFile& out);
   // Creates the file, or truncates an existing one, for reading and writing.
   [[nodiscard]] static ResultCode Create(std::string_view dosPath, SharedFile& out);
+  // Creates the file only when no file of that name exists (80 when one does), so that of
+  // several programs creating it at once exactly one succeeds and none truncates another's.
+  [[nodiscard]] static ResultCode CreateNew(std::string_view dosPath, SharedFile& out);
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& hostPath() const { return hostPath_; }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -132,6 +133,46 @@ TEST(ConcurrencyTest, EightWritersTwoHundredMessagesEach) {
     ASSERT_NE(id.first, -1) << "message " << m.number << " has a broken text";
     EXPECT_EQ(m.msgId(), "2:280/1 " + std::to_string(id.first * 1000 + id.second));
     EXPECT_TRUE(seen.insert(id).second) << "message stored twice";
+  }
+}
+
+// Several nodes that post the first message of a system at the same moment all find no base:
+// exactly one makes it, the others wait for it, and every message is saved into one
+// consistent base. Run a number of rounds, each with a fresh directory, so that the writers
+// meet in every phase of the creation.
+TEST(ConcurrencyTest, WritersThatFindNoBaseMakeItOnceAndAllSave) {
+  constexpr int kRounds = 25;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir tmp;
+    const fs::path hudsonDir = tmp / "new";  // not there yet: the writers make it
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(go[1]);
+        char byte;
+        if (read(go[0], &byte, 1) != 0) _exit(99);  // all start when the pipe closes
+        const uint16_t code = PostToArea(HudsonId(BoardOf(w), hudsonDir), MessageOf(w, round));
+        if (code != 0) std::fprintf(stderr, "writer %d: code %u\n", w, code);
+        _exit(code == 0 ? 0 : 1);
+      }
+      ASSERT_GT(pid, 0);
+      children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+    }
+    readers::HudsonBase hudson = readers::ReadHudsonBase(hudsonDir);
+    EXPECT_TRUE(hudson.consistent()) << hudson.ProblemsText();
+    EXPECT_EQ(hudson.messages.size(), static_cast<size_t>(kWriters));
+    EXPECT_EQ(hudson.highMsg, static_cast<uint32_t>(kWriters));
   }
 }
 

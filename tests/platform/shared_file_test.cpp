@@ -61,6 +61,12 @@ TEST_F(SharedFileTest, CreateWriteSeekReadTruncate) {
   ASSERT_EQ(SharedFile::Open("DATA.BIN", ShareMode::kReadOnly, file), 0);
   EXPECT_EQ(Read(file, 100), "hello");
   EXPECT_NE(file.Write("x", 1), 0);
+  // CreateNew leaves an existing file alone (in any case) and makes a missing one.
+  EXPECT_EQ(SharedFile::CreateNew("DATA.BIN", file), 80);
+  EXPECT_EQ(test::ReadFileText(tmp_ / "Data.Bin"), "hello");
+  ASSERT_EQ(SharedFile::CreateNew("Other.Bin", file), 0);
+  ASSERT_EQ(file.Close(), 0);
+  EXPECT_TRUE(fs::exists(tmp_ / "Other.Bin"));
   // Create empties an existing file.
   ASSERT_EQ(SharedFile::Create("data.bin", file), 0);
   EXPECT_EQ(file.Size(), 0);
