@@ -96,29 +96,28 @@ ResultCode HudsonArea::OpenBase() {
   if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
 
   // Which of the five files exist. Another writer may be making the base while they are
-  // looked at (MSGINFO.BBS first, its counters last), so a base found partly there is looked
-  // at once more, and one whose MSGINFO.BBS is still shorter than its record is waited for.
+  // looked at (MSGINFO.BBS first, its counters last): a base found partly there, or with a
+  // MSGINFO.BBS still shorter than its record, is waited for until it is complete.
   enum { kNone, kAll, kInconsistent } state = FileExists(FileName("MSGINFO.BBS")) ? kAll : kNone;
   for (const char* name : {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS"}) {
     bool exists = FileExists(FileName(name));
     if ((exists && state == kNone) || (!exists && state == kAll)) state = kInconsistent;
   }
-  if (state == kInconsistent && AllFilesExist()) state = kAll;
-  const int64_t infoSize = FileSizeOf(FileName("MSGINFO.BBS"));
-  bool beingMade =
-      state != kNone && infoSize >= 0 && infoSize < static_cast<int64_t>(MsgInfoRecord::kSize);
-  if (state == kInconsistent && !beingMade) return msgbase::kInconsistentBase;
+  bool mustWait = false;
   if (state == kNone) {
     ResultCode created = CreateBase();
     if (created == msgbase::kBaseMadeByOther) {
-      beingMade = true;
+      mustWait = true;
     } else if (!created.ok()) {
       return created;
     }
+  } else {
+    mustWait = state == kInconsistent ||
+               FileSizeOf(FileName("MSGINFO.BBS")) < static_cast<int64_t>(MsgInfoRecord::kSize);
   }
-  if (beingMade && !WaitForNewBase()) return msgbase::kInconsistentBase;
+  if (mustWait && !WaitForNewBase()) return msgbase::kInconsistentBase;
   const bool sizesAgree =
-      (state == kNone && !beingMade) ||
+      (state == kNone && !mustWait) ||
       SizesAgree(FileSizeOf(FileName("MSGINFO.BBS")), FileSizeOf(FileName("MSGHDR.BBS")),
                  FileSizeOf(FileName("MSGIDX.BBS")), FileSizeOf(FileName("MSGTOIDX.BBS")));
 
@@ -208,10 +207,12 @@ bool HudsonArea::AllFilesExist() const {
 
 bool HudsonArea::WaitForNewBase() {
   for (int tries = 0; tries < kShareRetryCount; ++tries) {
-    if (AllFilesExist() &&
-        FileSizeOf(FileName("MSGINFO.BBS")) >= static_cast<int64_t>(MsgInfoRecord::kSize)) {
-      return true;
-    }
+    // MSGINFO.BBS gets its counters after the other four files are made: read its size
+    // first, and a complete record then means the base is complete, or broken.
+    const int64_t info = FileSizeOf(FileName("MSGINFO.BBS"));
+    if (info < 0) return false;  // nobody is making a base without its MSGINFO.BBS
+    const bool all = AllFilesExist();
+    if (info >= static_cast<int64_t>(MsgInfoRecord::kSize)) return all;
     CurrentClock().Pause(kLockRetryDelay);
   }
   return false;
