@@ -58,6 +58,33 @@ std::string HeaderBox(std::string_view text) {
   return "┌" + rule + "┐\n│ " + std::string(text) + " │\n└" + rule + "┘\n";
 }
 
+std::string SlotBlock(const std::string& report, std::string_view header) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < report.size();) {
+    const size_t end = report.find("\r\n", start);
+    if (end == std::string::npos) break;
+    lines.push_back(report.substr(start, end - start));
+    start = end + 2;
+  }
+  const std::string title = Cp437Text("│ " + std::string(header) + " │");
+  const auto isHeaderTop = [&](size_t i) {
+    if (lines[i].empty() || i + 1 >= lines.size()) return false;
+    const char first = lines[i][0];
+    if (first == '\xC9') return true;  // ╔: a group or title box
+    const std::string& next = lines[i + 1];
+    return first == '\xDA' && (next.find(" No. ") != std::string::npos);  // ┌ of a slot header
+  };
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i] != title) continue;
+    size_t end = i + 2;
+    while (end < lines.size() && !isHeaderTop(end)) ++end;
+    std::string block;
+    for (size_t k = i - 1; k < end; ++k) block += lines[k] + "\r\n";
+    return block;
+  }
+  return {};
+}
+
 ReportsTest::ReportsTest()
     : dir_(), cwd_(dir_.path()), drives_("KIVO_DRIVES", "C=" + (dir_.path() / "drive_c").string()) {
   std::filesystem::create_directory(driveC());

@@ -35,6 +35,11 @@ std::string Cp437Text(std::string_view utf8);
 //   └───────────────────────┘
 std::string HeaderBox(std::string_view text);
 
+// The block of one slot or program in a report (code page 437 bytes): from the top of the
+// header box titled `header` ("WELCOME MESSAGE No. 2") to the next slot header, group box or
+// title box. Empty when the report has no such header.
+std::string SlotBlock(const std::string& report, std::string_view header);
+
 // The items of the Reports pull-down, in menu order.
 enum class ReportItem { kSystem = 0, kNormal, kMidnight, kExternals, kGlobal };
 
