@@ -1,10 +1,12 @@
 #include "tests/config_reports/report_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "editor/ui/window_stack.h"
 #include "platform/cp437.h"
+#include "platform/memory_screen.h"
 
 namespace kivo::test {
 
@@ -85,6 +87,13 @@ std::string SlotBlock(const std::string& report, std::string_view header) {
   return {};
 }
 
+KeyCode ScreenRecordingKeyboard::ReadKey() {
+  std::string text;
+  for (const std::string& row : DumpText(screen_)) text += Cp437ToUtf8(row) + "\n";
+  screens_.push_back(text);
+  return ScriptedKeyboard::ReadKey();
+}
+
 ReportsTest::ReportsTest()
     : dir_(), cwd_(dir_.path()), drives_("KIVO_DRIVES", "C=" + (dir_.path() / "drive_c").string()) {
   std::filesystem::create_directory(driveC());
@@ -116,12 +125,23 @@ editor::MenuExit ReportsTest::RunModule(ScriptedKeyboard& keys) {
   return exit;
 }
 
+std::vector<std::string> ReportsTest::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string ReportsTest::RunReport(ReportItem item, char detail) {
+  const std::filesystem::path file = dir() / "RESULT.TXT";
+  std::filesystem::remove(file);
   ScriptedKeyboard keys{};
-  AddReportKeys(keys, item, "REPORT.TXT", detail);
+  AddReportKeys(keys, item, "RESULT.TXT", detail);
   RunModule(keys);
-  const std::vector<uint8_t> bytes = ReadFileBytes(dir() / "REPORT.TXT");
-  std::filesystem::remove(dir() / "REPORT.TXT");
+  const std::vector<uint8_t> bytes = ReadFileBytes(file);
+  std::filesystem::remove(file);
   return {bytes.begin(), bytes.end()};
 }
 

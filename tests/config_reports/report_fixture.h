@@ -43,6 +43,22 @@ std::string SlotBlock(const std::string& report, std::string_view header);
 // The items of the Reports pull-down, in menu order.
 enum class ReportItem { kSystem = 0, kNormal, kMidnight, kExternals, kGlobal };
 
+// Scripted keys that note what the screen showed each time a key was read: the 25 rows as
+// UTF-8 text joined by line breaks.
+class ScreenRecordingKeyboard : public ScriptedKeyboard {
+ public:
+  explicit ScreenRecordingKeyboard(const TextScreen& screen)
+      : ScriptedKeyboard({}), screen_(screen) {}
+  KeyCode ReadKey() override;
+  // The screen as it was when key number `n` (from 0) was read.
+  const std::string& screenAtKey(size_t n) const { return screens_.at(n); }
+  size_t keysRead() const { return screens_.size(); }
+
+ private:
+  const TextScreen& screen_;
+  std::vector<std::string> screens_;
+};
+
 class RecordingHelp : public editor::HelpViewer {
  public:
   void Show(int topic) override { topics.push_back(topic); }
@@ -64,10 +80,13 @@ class ReportsTest : public ::testing::Test {
   // Runs the Reports pull-down with `keys`; the script must leave it.
   editor::MenuExit RunModule(ScriptedKeyboard& keys);
 
-  // Runs `item` into REPORT.TXT of the installation and answers the file's bytes.
+  // Runs `item` into RESULT.TXT of the installation and answers the file's bytes (the file
+  // is removed before and after).
   std::string RunReport(ReportItem item, char detail = 0);
 
   const std::filesystem::path& dir() const { return dir_.path(); }
+  // The names in the installation's directory, sorted.
+  std::vector<std::string> Names() const;
   // The host directory of drive C:.
   std::filesystem::path driveC() const { return dir_.path() / "drive_c"; }
 
