@@ -15,17 +15,17 @@ struct ExternalsGroup {
   Schedule schedule;
   std::string_view title;
   std::string_view header;
-  ExternalConfig (ExternalsBlock::*program)(int) const;
+  ExternalConfig (*program)(const KivoConfig& config, int n);
 };
 
 // In the order of the editor's Externals menu.
 constexpr ExternalsGroup kExternalsGroups[] = {
     {Schedule::kRegular, "Regular Externals configuration", "REGULAR EXTERNAL No.",
-     &ExternalsBlock::regularExternals},
+     [](const KivoConfig& c, int n) { return c.externals().regularExternals(n); }},
     {Schedule::kMonthly, "Monthly Externals configuration", "MONTHLY EXTERNAL No.",
-     &ExternalsBlock::monthlyExternals},
+     [](const KivoConfig& c, int n) { return c.externals().monthlyExternals(n); }},
     {Schedule::kYearly, "Yearly Externals configuration", "YEARLY EXTERNAL No.",
-     &ExternalsBlock::yearlyExternals},
+     [](const KivoConfig& c, int n) { return c.externals().yearlyExternals(n); }},
 };
 
 std::string ScheduleLine(Schedule schedule, const ExternalConfig& program) {
@@ -62,12 +62,11 @@ void WriteProgram(ReportText& text, const ExternalsGroup& group, int n,
 void WriteExternalsSection(ReportText& text, const KivoConfig& config) {
   text.TitleBox("KIVO Configuration Report - Externals Configuration");
   text.Blank();
-  const ExternalsBlock& externals = config.externals();
   for (const ExternalsGroup& group : kExternalsGroups) {
     text.GroupBox(group.title);
     text.Blank();
     for (int n = 1; n <= ExternalsBlock::kSlots; ++n) {
-      WriteProgram(text, group, n, (externals.*group.program)(n));
+      WriteProgram(text, group, n, group.program(config, n));
     }
   }
 }

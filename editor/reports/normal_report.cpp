@@ -29,7 +29,7 @@ constexpr size_t kDoorStringShown = 35;
 void WriteDoorFeatures(ReportText& text, const KivoConfig& config, ReportDetail detail) {
   const bool everything = detail == ReportDetail::kAll;
   if (!everything && !AnyPartActive(config, ConfigKind::kCarrierDrop)) return;
-  const MainBlock& main = config.main();
+  const auto& main = config.main();
   text.HeaderBox("SPECIAL FEATURES - FOR ALL CARRIER DROP MESSAGES");
   if (everything || main.doorFeature()) {
     int listed = 0;

@@ -69,6 +69,8 @@ void WriteSlot(ReportText& text, const SlotGroup& group, int n, const MessageCon
   if (everything || slot.userActive()) WriteUserDetails(text, slot, group.addressed);
   text.Blank();
 
+  // The features count for both parts (a regular user message is posted on the interval as
+  // much as the sysop's), so they are shown whenever either part is.
   if (group.feature != SlotFeature::kNone &&
       (everything || slot.sysopActive() || slot.userActive())) {
     text.HeaderBox("SPECIAL FEATURES");

@@ -11,15 +11,16 @@ namespace {
 
 struct SystemLine {
   std::string_view label;
-  std::string (SystemSetup::*field)() const;
+  std::string (*field)(const KivoConfig& config);
 };
 
 constexpr SystemLine kSystemLines[] = {
-    {"Sysop's Name          : ", &SystemSetup::sysopName},
-    {"System Name           : ", &SystemSetup::systemName},
-    {"Template Directory    : ", &SystemSetup::templateDir},
-    {"LogFile               : ", &SystemSetup::logFile},
-    {"Path to RemoteAccess  : ", &SystemSetup::raPath},
+    {"Sysop's Name          : ", [](const KivoConfig& c) { return c.main().setup().sysopName(); }},
+    {"System Name           : ", [](const KivoConfig& c) { return c.main().setup().systemName(); }},
+    {"Template Directory    : ",
+     [](const KivoConfig& c) { return c.main().setup().templateDir(); }},
+    {"LogFile               : ", [](const KivoConfig& c) { return c.main().setup().logFile(); }},
+    {"Path to RemoteAccess  : ", [](const KivoConfig& c) { return c.main().setup().raPath(); }},
 };
 
 constexpr std::string_view kDefaultNotSet = "NOT SET";
@@ -27,10 +28,10 @@ constexpr std::string_view kDefaultNotSet = "NOT SET";
 }  // namespace
 
 void WriteSystemSection(ReportText& text, const KivoConfig& config) {
-  const SystemSetup setup = config.main().setup();
+  const auto setup = config.main().setup();
   text.TitleBox("KIVO Configuration Report - System Configuration");
   text.Blank();
-  for (const SystemLine& line : kSystemLines) text.Field(line.label, (setup.*line.field)());
+  for (const SystemLine& line : kSystemLines) text.Field(line.label, line.field(config));
   text.Blank();
   text.Line("Default Message Configuration");
   text.Line("-----------------------------");

@@ -59,8 +59,12 @@ TEST_F(GlobalReport, EveryLineEndsWithCarriageReturnAndLineFeed) {
   ASSERT_GE(report.size(), 2u);
   EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
   for (size_t i = 0; i < report.size(); ++i) {
-    if (report[i] == '\r') ASSERT_EQ(report[i + 1], '\n') << "at " << i;
-    if (report[i] == '\n') ASSERT_EQ(report[i - 1], '\r') << "at " << i;
+    if (report[i] == '\r') {
+      ASSERT_EQ(report[i + 1], '\n') << "at " << i;
+    }
+    if (report[i] == '\n') {
+      ASSERT_EQ(report[i - 1], '\r') << "at " << i;
+    }
   }
 }
 
