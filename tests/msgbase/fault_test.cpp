@@ -216,8 +216,8 @@ TEST_P(FaultLoop, JamSaveIsAllOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FaultLoop, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<FaultMode>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<FaultMode>& test) {
+                           return test.param.name;
                          });
 
 // Runs one post in a child process whose files may not grow past `limit` bytes (SIGXFSZ

@@ -108,8 +108,8 @@ TEST_P(FileLockTest, OurLockExcludesOthersUntilUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, FileLockTest, ::testing::Values(LockKind::kOfd, LockKind::kClassic),
-                         [](const auto& info) {
-                           return std::string(test::LockKindName(info.param));
+                         [](const auto& test) {
+                           return std::string(test::LockKindName(test.param));
                          });
 
 class OwnLockTest : public FileLockTest {};

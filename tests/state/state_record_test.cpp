@@ -233,9 +233,9 @@ TEST(StateRecordCounters, EachWeeklyCounterGetsADifferentDailyOne) {
   EXPECT_EQ(daily.size(), 28u);
 
   // Some pairs where the weekly order differs from the daily one, and the day's total.
-  auto sourceOf = [](int weekly) {
+  auto sourceOf = [](int weeklyIndex) {
     for (const auto& s : kWeeklyCounterSources) {
-      if (s.weekly == weekly) return s.daily;
+      if (s.weekly == weeklyIndex) return s.daily;
     }
     return 0;
   };
