@@ -32,9 +32,9 @@ void ReverseLineReader::Open(std::string_view dosPath, uint16_t bufferSize) {
     SetError(rc.code());
     return;
   }
-  int64_t size = file_.Size();
-  if (size < 0) {
-    SetError(LastFileError() != 0 ? LastFileError() : dos::kReadFault);
+  int64_t size = -1;
+  if (ResultCode rc = file_.GetSize(size); !rc.ok()) {
+    SetError(rc.code());
     Close();
     return;
   }
