@@ -18,16 +18,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "automatic message poster for RemoteAccess 2.x BBSes
- KIVO runs after every caller of a RemoteAccess 2.x bulletin board system, reads
- RemoteAccess's log and posts the configured reports to the sysop and personal
- messages to the caller straight into the BBS's Hudson or JAM message base. Its
- first run of a day posts activity reports, birthday and subscription messages
- and scheduled posts, and runs scheduled programs.
- .
- The package holds the engine kivo, the configuration editor kivocfg, the
- configuration updater kivoupd and the message lister kivomsg, with manual
- pages, starter templates and example node, cron and logrotate files.")
+# The long description, its paragraphs separated by an empty line; CPack indents it and puts
+# the summary above it. It names the programs this tree installs.
+list(JOIN kivo_programs ", " kivo_program_list)
+set(CPACK_PACKAGE_DESCRIPTION "KIVO runs after every caller of a RemoteAccess 2.x bulletin board
+system, reads RemoteAccess's log and posts the configured reports to the
+sysop and personal messages to the caller straight into the BBS's Hudson
+or JAM message base. Its first run of a day posts activity reports,
+birthday and subscription messages and scheduled posts, and runs
+scheduled programs.
+
+The package holds the programs ${kivo_program_list}, with manual pages,
+starter message templates and examples of a node script, a cron line and
+a logrotate snippet.")
 
 include(CPack)
