@@ -60,6 +60,7 @@ AreaLocation LocateArea(std::string_view area, const std::optional<std::string>&
     if (directory.empty()) directory = hudsonDirectory.value_or("");
     return {AreaLocation::Format::kHudson, directory, board};
   }
+  if (hudsonDirectory) throw UsageError("--base is for an area given as Hnnn, not " + text);
   if (auto base = JamBaseAt(area)) return {AreaLocation::Format::kJam, *base, 0};
   if (IsHudsonDirectory(area)) return {AreaLocation::Format::kHudson, text, 0};
   if (area.size() > 1 && (area[0] == 'J' || area[0] == 'j')) {

@@ -30,8 +30,8 @@ struct AreaLocation {
   bool operator==(const AreaLocation&) const = default;
 };
 
-// Throws UsageError for a Hudson board outside 1 to 200, or a directory given twice (in the
-// area and with --base); ListerError when the argument names no base, saying what was looked
+// Throws UsageError for a Hudson board outside 1 to 200, a directory given twice (in the area
+// and with --base), or --base with an area that is not "Hnnn"; ListerError when the argument names no base, saying what was looked
 // for.
 AreaLocation LocateArea(std::string_view area, const std::optional<std::string>& hudsonDirectory);
 

@@ -94,6 +94,7 @@ TEST(AreaLocation, FormsOfTheArgument) {
   EXPECT_THROW(lister::LocateArea(root + "/none", std::nullopt), lister::ListerError);
   EXPECT_THROW(lister::LocateArea("H1", std::nullopt), lister::ListerError);
   EXPECT_THROW(lister::LocateArea("H000", std::nullopt), lister::UsageError);
+  EXPECT_THROW(lister::LocateArea(root + "/welcome", std::string("/srv/mb")), lister::UsageError);
 }
 
 TEST(MessageText, LinesEndAtCrAndControlLinesAreMarked) {
