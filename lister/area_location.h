@@ -31,8 +31,8 @@ struct AreaLocation {
 };
 
 // Throws UsageError for a Hudson board outside 1 to 200, a directory given twice (in the area
-// and with --base), or --base with an area that is not "Hnnn"; ListerError when the argument names no base, saying what was looked
-// for.
+// and with --base), or --base with an area that is not "Hnnn"; ListerError when the argument names
+// no base, saying what was looked for.
 AreaLocation LocateArea(std::string_view area, const std::optional<std::string>& hudsonDirectory);
 
 // Opens the base (see the sources' constructors for what they throw).
