@@ -13,6 +13,7 @@
 #include "common/state_record.h"
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
+#include "engine/installation_lock.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
@@ -154,9 +155,9 @@ void ShowScanning(std::string_view group) {
 }
 
 // Runs and logs a due entry, then takes the state record back from KIVO.DAT.
+// Another node's run may go on while the program runs: it is none of theirs to wait for.
 void RunEntry(RunContext& ctx, const ExternalConfig& entry) {
-  (void)RunAndLogExternal(ctx, entry.commandLine());
-  ReloadRunState(ctx);
+  WithInstallationLockReleased(ctx, [&] { (void)RunAndLogExternal(ctx, entry.commandLine()); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "platform/dos_error.h"
+#include "platform/run_lock.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
 #include "updater/layout_conversion.h"
@@ -31,6 +32,14 @@ VersionCheck CheckVersion(std::string_view dosPath) {
 
 int RunUpdater(ScreenOutput& output) {
   const std::string_view configFile = KivoConfig::kFileName;
+
+  // The engine's runs read KIVO.CFG and KIVO.DAT under the installation's run lock; the
+  // conversion waits for a run that is under way and keeps the next one out until it is done.
+  RunLock runLock;
+  if (const ResultCode locked = runLock.Acquire(kRunLockFileName, "kivoupd", nullptr);
+      !locked.ok()) {
+    throw RuntimeError(locked.code(), std::string(kRunLockFileName), "lock");
+  }
 
   switch (CheckVersion(configFile)) {
     case VersionCheck::kNotFound:
