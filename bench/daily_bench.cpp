@@ -108,7 +108,7 @@ void MakeInstallation(const fs::path& dir, int users) {
       .sysopMessage(kivo::ConfigKind::kMonthly, 1, "JC:\\JAM\\REPORTS", "REPORT.MSG")
       .userMessage(kivo::ConfigKind::kMonthly, 1, "JC:\\JAM\\USERS", "USER.MSG")
       .slot(kivo::ConfigKind::kMonthly, 1,
-            [](const kivo::MessageConfig& m) {
+            [](kivo::MessageConfig& m) {
               m.setPostDay(24);
               m.setPostTo("@all");
             })

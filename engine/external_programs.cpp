@@ -154,7 +154,7 @@ void ShowScanning(std::string_view group) {
 }
 
 // Runs and logs a due entry, then takes the state record back from KIVO.DAT.
-void RunEntry(RunContext& ctx, const ExternalConfig& entry) {
+void RunEntry(RunContext& ctx, const ConstExternalConfig& entry) {
   (void)RunAndLogExternal(ctx, entry.commandLine());
   ReloadRunState(ctx);
 }
@@ -258,7 +258,7 @@ void RunScheduledExternals(RunContext& ctx) {
   const ExternalsBlock& externals = ctx.config.externals();
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.regularExternals(i);
+    const ConstExternalConfig entry = externals.regularExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Regular");
     const int32_t lastRun = ctx.state->regularExtLastRun(i);
@@ -271,14 +271,14 @@ void RunScheduledExternals(RunContext& ctx) {
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.monthlyExternals(i);
+    const ConstExternalConfig entry = externals.monthlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("monthly");
     if (entry.runDay() == now.day) RunEntry(ctx, entry);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.yearlyExternals(i);
+    const ConstExternalConfig entry = externals.yearlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Yearly");
     if (entry.runDay() == now.day && entry.runMonth() == now.month) RunEntry(ctx, entry);

@@ -37,7 +37,7 @@ PostingBbs::PostingBbs()
   WriteConfig();
 
   OwnedRecord<StateRecord> state = CreateStateFile("C:\\ATTACH\\", "C:\\MSGBASE\\");
-  const StateRecord& s = state.view();
+  StateRecord& s = state.view();
   s.setUserName("John Smith");
   s.setUserRecordNo(1);
   s.setUserSecurity(20);
@@ -69,7 +69,7 @@ OwnedRecord<StateRecord> PostingBbs::State() const {
   return state;
 }
 
-void PostingBbs::EditState(const std::function<void(const StateRecord&)>& edit) const {
+void PostingBbs::EditState(const std::function<void(StateRecord&)>& edit) const {
   OwnedRecord<StateRecord> state = State();
   edit(state.view());
   WriteStateRecord(state.view());

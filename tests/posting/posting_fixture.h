@@ -39,7 +39,7 @@ class PostingBbs {
   void WriteConfig() const;
 
   OwnedRecord<StateRecord> State() const;
-  void EditState(const std::function<void(const StateRecord&)>& edit) const;
+  void EditState(const std::function<void(StateRecord&)>& edit) const;
 
   // USERS.BBS in C:\MSGBASE.
   std::vector<UserSpec>& users() { return users_; }
