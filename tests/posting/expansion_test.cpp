@@ -17,8 +17,8 @@
 namespace kivo {
 namespace {
 
+using test::LineTexts;
 using test::PostingBbs;
-using test::RecordingArea;
 
 // The caller's record with every field the metastrings read.
 void RichCaller(StateRecord& s) {
@@ -47,16 +47,16 @@ struct Expander {
     bbs.WriteTemplate("T.MSG", lines);
     BufferedTextReader reader;
     EXPECT_TRUE(reader.OpenReader("C:\\TPL\\T.MSG"));
-    WriteTemplateBody(reader, area, context);
+    WriteTemplateBody(reader, text, context);
     (void)reader.CloseReader();
-    return area.Texts();
+    return LineTexts(text);
   }
 
   PostingBbs& bbs;
   OwnedRecord<StateRecord> state;
   PendingMessage message;
   ExpansionContext context{state.view(), message, "Test BBS", "3", {}};
-  RecordingArea area;
+  MessageText text;
 };
 
 struct BodyCase {
@@ -200,7 +200,9 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
     bbs.EditState(c.setup);
     Expander e(bbs);
     EXPECT_EQ(e.Body(c.lines), c.body);
-    for (const RecordingArea::Line& line : e.area.lines) EXPECT_FALSE(line.control);
+    for (const MessageText::Piece& piece : e.text.pieces()) {
+      EXPECT_NE(piece.kind, MessageText::PieceKind::kControlLine);
+    }
   }
 }
 
@@ -251,9 +253,11 @@ TEST(TemplateBody, ControlLinesAreAppendedAsControlLines) {
   PostingBbs bbs;
   Expander e(bbs);
   e.Body({"\x01KLUDGE %LINE#%", "text"});
-  ASSERT_EQ(e.area.lines.size(), 2u);
-  EXPECT_EQ(e.area.lines[0], (RecordingArea::Line{true, "\x01KLUDGE 3"}));
-  EXPECT_EQ(e.area.lines[1], (RecordingArea::Line{false, "text"}));
+  using Piece = MessageText::Piece;
+  using Kind = MessageText::PieceKind;
+  ASSERT_EQ(e.text.pieces().size(), 2u);
+  EXPECT_EQ(e.text.pieces()[0], (Piece{Kind::kControlLine, "\x01KLUDGE 3"}));
+  EXPECT_EQ(e.text.pieces()[1], (Piece{Kind::kLine, "text"}));
 }
 
 TEST(TemplateBody, LastLineWithoutLineEndAndStrayBytes) {
@@ -262,8 +266,8 @@ TEST(TemplateBody, LastLineWithoutLineEndAndStrayBytes) {
   Expander e(bbs);
   BufferedTextReader reader;
   ASSERT_TRUE(reader.OpenReader("C:\\TPL\\T.MSG"));
-  WriteTemplateBody(reader, e.area, e.context);
-  EXPECT_EQ(e.area.Texts(), (std::vector<std::string>{"one", "two", "three"}));
+  WriteTemplateBody(reader, e.text, e.context);
+  EXPECT_EQ(LineTexts(e.text), (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST(TemplateBody, ListCountsInKivoDatAreLeftForEveryCopy) {

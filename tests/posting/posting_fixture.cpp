@@ -108,4 +108,12 @@ readers::JamBase PostingBbs::Jam(const std::string& name) const {
   return readers::ReadJamBase(root() / "JAM" / name);
 }
 
+std::vector<std::string> LineTexts(const MessageText& text) {
+  std::vector<std::string> lines;
+  for (const MessageText::Piece& piece : text.pieces()) {
+    if (piece.kind != MessageText::PieceKind::kText) lines.push_back(piece.text);
+  }
+  return lines;
+}
+
 }  // namespace kivo::test
