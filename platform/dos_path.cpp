@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -24,10 +25,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -40,25 +41,192 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+bool PassesThrough(std::string_view component) { return component == "." || component == ".."; }
+
+// What FindEntry found: the name under which the entry exists, or empty when there is none;
+// `listed` is false when the directory itself could not be read (it may be gone).
+struct Entry {
+  std::string name;
+  bool listed = true;
+};
+
 // The name under which `name` exists in `dir`: the exact name when it exists, else the
 // case-insensitive match (the smallest in byte order when several match, so the answer does
 // not depend on the order of the directory listing). With `directoryOnly`, only directories
-// count. Empty when there is none.
-std::string FindEntry(const std::string& dir, const std::string& name, bool directoryOnly) {
+// count.
+Entry FindEntry(const std::string& dir, std::string_view name, bool directoryOnly) {
   const std::string exact = Join(dir, name);
-  if (directoryOnly ? IsDirectory(exact) : Exists(exact)) return name;
+  if (directoryOnly ? IsDirectory(exact) : Exists(exact)) return {std::string(name)};
 
   std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()), closedir);
-  if (!listing) return {};
+  if (!listing) return {{}, false};
   std::string best;
   while (const dirent* entry = readdir(listing.get())) {
     std::string_view candidate(entry->d_name);
     if (!EqualsIgnoreCase(candidate, name)) continue;
     if (!best.empty() && candidate >= best) continue;
-    if (directoryOnly && !IsDirectory(Join(dir, std::string(candidate)))) continue;
+    if (directoryOnly && !IsDirectory(Join(dir, candidate))) continue;
     best = std::string(candidate);
   }
-  return best;
+  return {best};
+}
+
+// A DOS path taken apart: the host directory it starts from ("" for the current directory,
+// "/" for a host path, or a drive's mapped root) and its components.
+struct SplitPath {
+  std::string base;
+  std::vector<std::string> components;
+  uint16_t error = 0;
+};
+
+SplitPath Split(std::string_view dosPath) {
+  SplitPath split;
+  // An embedded NUL would silently cut the path short at the system call.
+  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos) {
+    split.error = dos::kPathNotFound;
+    return split;
+  }
+  std::string text(dosPath);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  std::string_view rest(text);
+  if (text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':') {
+    split.base = DriveRoot(text[0]);
+    if (split.base.empty()) split.error = dos::kInvalidDrive;
+    rest.remove_prefix(2);
+  } else if (text[0] == '/') {
+    split.base.assign(1, '/');
+  }
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('/'), rest.size());
+    if (end > 0) split.components.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return split;
+}
+
+// The directories resolved so far in this process: from the host directory a path starts at
+// and the components as given, to the host directory they name. Only paths from a fixed start
+// (a drive's root or the host's root) are kept: a relative path depends on the current
+// directory, which the cache cannot watch. An entry is trusted until a lookup through it finds
+// the directory no longer there; the whole cache is then dropped, since any entry may lie on
+// the same vanished or renamed path.
+class DirectoryCache {
+ public:
+  static DirectoryCache& Instance() {
+    static DirectoryCache cache;
+    return cache;
+  }
+
+  static std::string Key(const std::string& base, const std::vector<std::string>& components,
+                         size_t count) {
+    std::string key = base;
+    for (size_t i = 0; i < count; ++i) {
+      key += '\0';
+      key += components[i];
+    }
+    return key;
+  }
+
+  const std::string* Find(const std::string& key) const {
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : &found->second;
+  }
+  void Remember(std::string key, const std::string& directory) {
+    // A run touches a handful of directories; a bound keeps a long-lived process from growing
+    // the table without end.
+    if (entries_.size() >= kMaxEntries) entries_.clear();
+    entries_.insert_or_assign(std::move(key), directory);
+  }
+  void Clear() { entries_.clear(); }
+
+ private:
+  static constexpr size_t kMaxEntries = 1024;
+  std::unordered_map<std::string, std::string> entries_;
+};
+
+// What ResolveDirectory found: the host directory, or error 3 when a component is missing.
+// `cached` tells whether the answer rests on the cache; `stale` that a lookup below a directory
+// taken from the cache could not read that directory (it may be gone).
+struct Directory {
+  HostPath host;
+  bool cached = false;
+  bool stale = false;
+};
+
+// The host directory named by the first `count` components below `split.base`, each found by
+// its exact name or case-insensitively. With `useCache`, directories resolved before are taken
+// from the cache and new ones are added to it.
+Directory ResolveDirectory(const SplitPath& split, size_t count, bool useCache) {
+  Directory out;
+  DirectoryCache& cache = DirectoryCache::Instance();
+  const bool cacheable = useCache && !split.base.empty();
+  size_t from = 0;
+  std::string path = split.base;
+  if (cacheable) {
+    // The longest prefix resolved before, if any.
+    for (size_t k = count + 1; k-- > 0;) {
+      const std::string* known = cache.Find(DirectoryCache::Key(split.base, split.components, k));
+      if (known != nullptr) {
+        path = *known;
+        from = k;
+        out.cached = true;
+        break;
+      }
+    }
+  }
+  if (!out.cached && !path.empty()) {
+    if (!IsDirectory(path)) {
+      out.host.error = dos::kPathNotFound;
+      return out;
+    }
+    if (cacheable) cache.Remember(DirectoryCache::Key(split.base, split.components, 0), path);
+  }
+  for (size_t i = from; i < count; ++i) {
+    const std::string& given = split.components[i];
+    std::string name = given;
+    if (!PassesThrough(given)) {
+      const Entry entry = FindEntry(path, given, /*directoryOnly=*/true);
+      if (entry.name.empty()) {
+        out.stale = out.cached && !entry.listed;
+        out.host.error = dos::kPathNotFound;
+        return out;
+      }
+      name = entry.name;
+    }
+    path = Join(path, name);
+    if (cacheable) cache.Remember(DirectoryCache::Key(split.base, split.components, i + 1), path);
+  }
+  out.host.path = std::move(path);
+  return out;
+}
+
+// ResolveDosPath's work, with or without the cache; `stale` as for ResolveDirectory, the last
+// component included.
+HostPath Resolve(const SplitPath& split, bool useCache, bool& stale) {
+  stale = false;
+  if (split.components.empty()) return {split.base.empty() ? "." : split.base, 0};
+  const Directory dir = ResolveDirectory(split, split.components.size() - 1, useCache);
+  stale = dir.stale;
+  if (dir.host.error != 0) return dir.host;
+  const std::string& last = split.components.back();
+  if (PassesThrough(last)) return {Join(dir.host.path, last), 0};
+  const Entry entry = FindEntry(dir.host.path, last, /*directoryOnly=*/false);
+  if (!entry.listed && dir.cached) {
+    stale = true;
+    return {{}, dos::kPathNotFound};
+  }
+  // A file still to be created keeps the case it was given.
+  return {Join(dir.host.path, entry.name.empty() ? std::string_view(last) : entry.name), 0};
+}
+
+// Resolve through the cache; when that finds a directory of the cache gone, the cache is
+// dropped and every component looked up afresh.
+HostPath ResolveRenewingCache(const SplitPath& split) {
+  bool stale = false;
+  HostPath host = Resolve(split, /*useCache=*/true, stale);
+  if (!stale) return host;
+  DirectoryCache::Instance().Clear();
+  return Resolve(split, /*useCache=*/false, stale);
 }
 
 }  // namespace
@@ -84,46 +252,24 @@ std::string DriveRoot(char letter) {
 }
 
 HostPath ResolveDosPath(std::string_view dosPath) {
-  // An embedded NUL would silently cut the path short at the system call.
-  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos) {
-    return {{}, dos::kPathNotFound};
-  }
-  std::string text(dosPath);
-  std::replace(text.begin(), text.end(), '\\', '/');
-
-  std::string path;  // the host path built so far; empty means the current directory
-  std::string_view rest(text);
-  if (text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':') {
-    path = DriveRoot(text[0]);
-    if (path.empty()) return {{}, dos::kInvalidDrive};
-    rest.remove_prefix(2);
-  } else if (text[0] == '/') {
-    path.assign(1, '/');
-  }
-
-  std::vector<std::string> components;
-  while (!rest.empty()) {
-    const size_t end = std::min(rest.find('/'), rest.size());
-    if (end > 0) components.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
-  if (components.empty()) return {path.empty() ? "." : path, 0};
-  if (!path.empty() && !IsDirectory(path)) return {{}, dos::kPathNotFound};
-
-  for (size_t i = 0; i < components.size(); ++i) {
-    const std::string& given = components[i];
-    const bool last = i + 1 == components.size();
-    std::string name = given;
-    if (given != "." && given != "..") {
-      name = FindEntry(path, given, /*directoryOnly=*/!last);
-      if (name.empty()) {
-        if (!last) return {{}, dos::kPathNotFound};
-        name = given;  // a file still to be created keeps the case it was given
-      }
-    }
-    path = Join(path, name);
-  }
-  return {path, 0};
+  const SplitPath split = Split(dosPath);
+  if (split.error != 0) return {{}, split.error};
+  return ResolveRenewingCache(split);
 }
+
+HostPath QuickDosPath(std::string_view dosPath) {
+  const SplitPath split = Split(dosPath);
+  if (split.error != 0) return {{}, split.error};
+  if (split.components.empty()) return {split.base.empty() ? "." : split.base, 0};
+  Directory dir = ResolveDirectory(split, split.components.size() - 1, /*useCache=*/true);
+  if (dir.stale) {
+    DirectoryCache::Instance().Clear();
+    dir = ResolveDirectory(split, split.components.size() - 1, /*useCache=*/false);
+  }
+  if (dir.host.error != 0) return dir.host;
+  return {Join(dir.host.path, split.components.back()), 0};
+}
+
+void ForgetResolvedDirectories() { DirectoryCache::Instance().Clear(); }
 
 }  // namespace kivo

@@ -17,6 +17,13 @@
 //   has the name the system gives it. When several entries match case-insensitively and none
 //   exactly, the smallest in byte order is taken, whatever order the directory lists them in.
 // - An empty path, or one holding a NUL byte, is not found (3).
+//
+// Each directory is looked up once per process: the resolved directories of paths that start
+// at a drive or at the host's root are kept (a relative path depends on the current directory
+// and is looked up every time). A kept directory is trusted until a lookup through it finds it
+// gone (removed, renamed, its case changed); then everything kept is dropped and the path
+// looked up afresh. A directory that comes into being under a name that matches more exactly
+// than the one kept is not noticed while the kept one is still there.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +40,16 @@ struct HostPath {
 // Resolves a path whose last component may or may not exist (as for an open or a create).
 // Every directory component before the last must exist, else error 3.
 HostPath ResolveDosPath(std::string_view dosPath);
+
+// The host path for an operation that finds out by itself whether the file is there: the
+// directories as ResolveDosPath finds them, the last component exactly as given, with no look
+// at it. When the operation answers that the name is not there (ENOENT or ENOTDIR), the caller
+// asks ResolveDosPath, whose answer (a case-insensitive match, or a renewed directory) may
+// differ. Errors 3 and 15 as for ResolveDosPath.
+HostPath QuickDosPath(std::string_view dosPath);
+
+// Drops every directory kept by the resolver, so that the next lookups start afresh.
+void ForgetResolvedDirectories();
 
 // The host directory a drive letter is mapped to by KIVO_DRIVES, or empty when unmapped (or
 // not a letter). The first entry for a letter counts; trailing '/' of the entry are dropped.

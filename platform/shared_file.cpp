@@ -64,9 +64,50 @@ uint16_t SetLockOnce(int fd, short type, uint32_t start, uint32_t length, FileOp
   return DosErrorFromErrno(err, kRead);
 }
 
+// Where a call on a DOS path ended: the host path of its last try and the errno that try
+// answered (0 for success), or the resolver's DOS error when the path names no directory.
+struct PathCall {
+  std::string path;
+  int err = 0;
+  uint16_t pathError = 0;
+};
+
+bool NameNotThere(int err) { return err == ENOENT || err == ENOTDIR; }
+
+// Makes `call` (a system call on a host path, answering 0 or an errno) on the file a DOS path
+// names: on its quick path `quick` (QuickDosPath) first, which costs no look-up of its own, and
+// only when that answers that the name is not there, once more on the path the resolver finds
+// (a case-insensitive match of the name, or directories looked up afresh), when it is another.
+template <class Call>
+PathCall CallOnDosPath(std::string_view dosPath, const HostPath& quick, Call call) {
+  PathCall out;
+  if (quick.error != 0) {
+    out.pathError = quick.error;
+    return out;
+  }
+  out.err = call(quick.path);
+  out.path = quick.path;
+  if (!NameNotThere(out.err)) return out;
+  HostPath found = ResolveDosPath(dosPath);
+  if (found.error != 0) {
+    out.pathError = found.error;
+    return out;
+  }
+  if (found.path == out.path) return out;
+  out.err = call(found.path);
+  out.path = std::move(found.path);
+  return out;
+}
+
+template <class Call>
+PathCall CallOnDosPath(std::string_view dosPath, Call call) {
+  return CallOnDosPath(dosPath, QuickDosPath(dosPath), call);
+}
+
 bool StatOf(std::string_view dosPath, struct stat& st) {
-  const HostPath host = ResolveDosPath(dosPath);
-  return host.error == 0 && stat(host.path.c_str(), &st) == 0;
+  const PathCall done = CallOnDosPath(
+      dosPath, [&](const std::string& path) { return stat(path.c_str(), &st) == 0 ? 0 : errno; });
+  return done.pathError == 0 && done.err == 0;
 }
 
 }  // namespace
@@ -92,26 +133,33 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
 
 ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile& out) {
   out = SharedFile();
-  const HostPath host = ResolveDosPath(dosPath);
-  if (host.error != 0) return host.error;
-  const int flags = (mode == ShareMode::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  const HostPath quick = QuickDosPath(dosPath);
+  if (quick.error != 0) return quick.error;
+  const bool readOnly = mode == ShareMode::kReadOnly;
+  const int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   int err = 0;
   for (int tries = 1;; ++tries) {
     int fd = -1;
     err = InjectedFileFault(FileOp::kOpen);
     if (err == 0) {
-      fd = open(host.path.c_str(), flags);
-      if (fd < 0) err = errno;
+      const PathCall done = CallOnDosPath(dosPath, quick, [&](const std::string& path) {
+        fd = open(path.c_str(), flags);
+        return fd >= 0 ? 0 : errno;
+      });
+      if (done.pathError != 0) return done.pathError;
+      err = done.err;
+      if (err == 0) out.hostPath_ = done.path;
     }
     if (err == 0) {
-      // A directory opens read-only on Linux; DOS refuses to open one as a file.
+      // A directory opens read-only on Linux (opened for writing it answers EISDIR); DOS
+      // refuses to open one as a file.
       struct stat st;
-      if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      if (readOnly && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
+        out.hostPath_.clear();
         return dos::kAccessDenied;
       }
       out.fd_ = fd;
-      out.hostPath_ = host.path;
       return ResultCode::Success();
     }
     if (!WorthRetrying(err) || tries >= kShareRetryCount) break;
@@ -122,18 +170,39 @@ ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile
 namespace {
 
 // Creates the file with the open flags `flags` (beside read/write, create and close-on-exec).
+// An existing file is found in any case of its name and opened, O_TRUNC emptying it; with
+// O_EXCL it answers 80.
 ResultCode CreateWith(std::string_view dosPath, int flags, int& fd, std::string& hostPath) {
-  const HostPath host = ResolveDosPath(dosPath);
-  if (host.error != 0) return host.error;
+  const HostPath quick = QuickDosPath(dosPath);
+  if (quick.error != 0) return quick.error;
   int err = InjectedFileFault(FileOp::kOpen);
-  if (err == 0) {
-    fd = open(host.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
-    if (fd >= 0) {
-      hostPath = host.path;
+  if (err != 0) return FailErrno(err, kWrite);
+  std::string path;
+  if ((flags & O_EXCL) == 0) {
+    // Most files made this way are there already (a list, a report written again): opening the
+    // quick path first costs no look-up; only a new name is looked up before it is created.
+    const PathCall existing = CallOnDosPath(dosPath, quick, [&](const std::string& candidate) {
+      fd = open(candidate.c_str(), O_RDWR | O_CLOEXEC | flags);
+      return fd >= 0 ? 0 : errno;
+    });
+    if (existing.pathError != 0) return existing.pathError;
+    if (existing.err == 0) {
+      hostPath = existing.path;
       return ResultCode::Success();
     }
-    err = errno;
+    if (existing.err != ENOENT) return FailErrno(existing.err, kWrite);
+    path = existing.path;
+  } else {
+    const HostPath host = ResolveDosPath(dosPath);
+    if (host.error != 0) return host.error;
+    path = host.path;
   }
+  fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
+  if (fd >= 0) {
+    hostPath = path;
+    return ResultCode::Success();
+  }
+  err = errno;
   if (err == EEXIST && (flags & O_EXCL) != 0) return dos::kFileExists;
   return FailErrno(err, kWrite);
 }
@@ -297,9 +366,10 @@ bool MakeDirectoryPath(std::string_view dosPath) {
 }
 
 ResultCode DeleteFile(std::string_view dosPath) {
-  const HostPath host = ResolveDosPath(dosPath);
-  if (host.error != 0) return host.error;
-  if (unlink(host.path.c_str()) != 0) return FailErrno(errno, kWrite);
+  const PathCall done = CallOnDosPath(
+      dosPath, [](const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : errno; });
+  if (done.pathError != 0) return done.pathError;
+  if (done.err != 0) return FailErrno(done.err, kWrite);
   return ResultCode::Success();
 }
 

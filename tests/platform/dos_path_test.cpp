@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "platform/shared_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivo {
@@ -89,6 +91,79 @@ TEST_F(DosPathTest, DriveRootReadsTheMap) {
   }
   test::ScopedEnv none("KIVO_DRIVES", std::nullopt);
   EXPECT_EQ(ResolveDosPath("C:\\RA").error, 15);
+}
+
+// The resolver keeps the directories it has found; each step below changes the tree between two
+// lookups of the same paths, and every lookup must see the tree as it is now.
+TEST_F(DosPathTest, KeptDirectoriesFollowRenamesRemovalsAndCaseChanges) {
+  const fs::path drive = tmp_ / "drive_c";
+  test::WriteFileText(drive / "RA" / "msgbase" / "MSGINFO.BBS", "x");
+  const std::string info = "C:\\RA\\MSGBASE\\MSGINFO.BBS";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string host;  // expected path below drive C, or "" for error 3
+  } steps[] = {
+      {"first lookup", [] {}, "/RA/msgbase/MSGINFO.BBS"},
+      {"case change", [&] { fs::rename(drive / "RA" / "msgbase", drive / "RA" / "MsgBase"); },
+       "/RA/MsgBase/MSGINFO.BBS"},
+      {"directory renamed away", [&] { fs::rename(drive / "RA", drive / "OLD"); }, ""},
+      {"a new one under another case",
+       [&] {
+         fs::create_directories(drive / "ra" / "MSGBASE");
+         test::WriteFileText(drive / "ra" / "MSGBASE" / "MSGINFO.BBS", "x");
+       },
+       "/ra/MSGBASE/MSGINFO.BBS"},
+      {"directory removed", [&] { fs::remove_all(drive / "ra"); }, ""},
+      {"renamed back", [&] { fs::rename(drive / "OLD", drive / "Ra"); }, "/Ra/MsgBase/MSGINFO.BBS"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int lookup = 0; lookup < 2; ++lookup) {  // the second one goes through what was kept
+      const HostPath got = ResolveDosPath(info);
+      if (step.host.empty()) {
+        EXPECT_EQ(got.error, 3);
+      } else {
+        EXPECT_EQ(got.error, 0);
+        EXPECT_EQ(got.path, c_ + step.host);
+      }
+      // The file operations take the quick path and must come to the same answers.
+      SharedFile file;
+      EXPECT_EQ(SharedFile::Open("c:\\ra\\msgbase\\msginfo.bbs", ShareMode::kReadOnly, file),
+                step.host.empty() ? 3 : 0);
+      EXPECT_EQ(file.hostPath(), step.host.empty() ? "" : c_ + step.host);
+      EXPECT_EQ(FileExists(info), !step.host.empty());
+      EXPECT_EQ(DirectoryExists("C:\\RA\\MSGBASE"), !step.host.empty());
+    }
+  }
+}
+
+// A file made or removed through a directory that was kept lands where the directory is now,
+// never under a name that is gone.
+TEST_F(DosPathTest, CreateAndDeleteGoThroughTheDirectoryAsItIsNow) {
+  const fs::path drive = tmp_ / "drive_c";
+  SharedFile file;
+  ASSERT_EQ(SharedFile::Create("C:\\RA\\MSGBASE\\ONE.DAT", file), 0);
+  (void)file.Close();
+  EXPECT_TRUE(fs::exists(drive / "RA" / "msgbase" / "ONE.DAT"));
+
+  fs::rename(drive / "RA" / "msgbase", drive / "RA" / "MSGBASE");
+  ASSERT_EQ(SharedFile::Create("C:\\RA\\MSGBASE\\TWO.DAT", file), 0);
+  (void)file.Close();
+  EXPECT_TRUE(fs::exists(drive / "RA" / "MSGBASE" / "TWO.DAT"));
+  EXPECT_EQ(DeleteFile("C:\\RA\\MSGBASE\\one.dat"), 0);
+  EXPECT_FALSE(fs::exists(drive / "RA" / "MSGBASE" / "ONE.DAT"));
+
+  fs::rename(drive / "RA", drive / "GONE");
+  EXPECT_EQ(SharedFile::Create("C:\\RA\\MSGBASE\\THREE.DAT", file), 3);
+  EXPECT_EQ(SharedFile::CreateNew("C:\\RA\\MSGBASE\\THREE.DAT", file), 3);
+  EXPECT_EQ(DeleteFile("C:\\RA\\MSGBASE\\TWO.DAT"), 3);
+  EXPECT_TRUE(MakeDirectoryPath("C:\\RA\\MSGBASE\\SUB"));  // made anew, where the path says
+  EXPECT_TRUE(fs::is_directory(drive / "RA" / "MSGBASE" / "SUB"));
+  EXPECT_TRUE(fs::exists(drive / "GONE" / "MSGBASE" / "TWO.DAT"));
+  EXPECT_FALSE(fs::exists(drive / "GONE" / "MSGBASE" / "THREE.DAT"));
+  EXPECT_FALSE(fs::exists(drive / "GONE" / "MSGBASE" / "SUB"));
 }
 
 }  // namespace
