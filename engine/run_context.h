@@ -33,6 +33,11 @@ struct RunContext {
 
   RunLock runLock;  // held from before the first use of KIVO.DAT to the end of the run
 
+  // Where the first look-up of the session's caller found them in USERS.BBS, so that the
+  // second look-up starts there (engine/users_bbs.h); -1 before any was found.
+  int64_t callerRecordNo = -1;
+  std::string callerRecordName;
+
   bool noCaller = false;         // the log holds no session
   bool externalDrop = false;     // the carrier dropped inside an external program
   bool incompleteLogon = false;  // the session ended before the logon completed

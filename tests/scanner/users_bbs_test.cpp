@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/session_pass.h"
+#include "engine/state_file.h"
 #include "platform/file_faults.h"
 #include "tests/scanner/installation.h"
 
@@ -138,6 +139,50 @@ TEST(UsersBbs, CallerNotInTheUserFileIsReportedAndGetsNothing) {
     EXPECT_EQ(texts.end()[-2], "");
     EXPECT_EQ(texts.end()[-1], "");
   }
+}
+
+TEST(UsersBbs, TheSecondLookUpStartsWhereTheFirstFoundTheCaller) {
+  // 1000 users span many read blocks; the caller's name is at records 900 and 950.
+  Installation bbs;
+  const auto nameOf = [](int64_t i) {
+    return i == 900 || i == 950 ? std::string("John Smith") : "User " + std::to_string(i);
+  };
+  WriteUsersFile(bbs.usersFile(), 1000, [&](int64_t i) {
+    UserSpec user;
+    user.name = nameOf(i);
+    user.calls = static_cast<int32_t>(i);
+    return user;
+  });
+  std::unique_ptr<RunContext> ctx = bbs.Context();
+  EnsureStateFile(*ctx);
+  ctx->state->setUserName("John Smith");
+
+  // Reads of USERS.BBS (and KIVO.DAT's write, which reads nothing) by one look-up.
+  const auto readsOfLookUp = [&] {
+    ResetFileOpCounts();
+    EXPECT_TRUE(LookUpCaller(*ctx));
+    return FileOpCount(FileOp::kRead);
+  };
+  const uint64_t fullScan = readsOfLookUp();
+  EXPECT_EQ(UserRecordNoOf(ctx->state.view()), 900);
+  EXPECT_GT(fullScan, 10u);
+  EXPECT_EQ(readsOfLookUp(), 1u);  // the one record
+  EXPECT_EQ(UserRecordNoOf(ctx->state.view()), 900);
+
+  // The record no longer holds the caller: the whole file is read again, and the first match
+  // is the answer.
+  ASSERT_TRUE(
+      RewriteUserRecord(UsersBbsPath(ctx->configRa->msgBasePath()), 900, [](UserRecord& user) {
+        user.setName("Someone Else");
+      }).ok());
+  EXPECT_GE(readsOfLookUp(), fullScan);
+  EXPECT_EQ(UserRecordNoOf(ctx->state.view()), 950);
+  EXPECT_EQ(ctx->state->userCalls(), 950);
+
+  // Another caller is no business of the earlier look-up.
+  ctx->state->setUserName("User 20");
+  EXPECT_GT(readsOfLookUp(), 0u);
+  EXPECT_EQ(UserRecordNoOf(ctx->state.view()), 20);
 }
 
 TEST(UsersBbs, RecordNumbersAbove32767KeepTheirValue) {
