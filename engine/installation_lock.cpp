@@ -49,15 +49,20 @@ void Acquire(RunContext& ctx) {
 
 }  // namespace
 
-void TakeInstallationLock(RunContext& ctx) { Acquire(ctx); }
+void TakeInstallationLock(RunContext& ctx) {
+  Acquire(ctx);
+  KeepStateInMemory(ctx);
+}
 
 void ReleaseInstallationLock(RunContext& ctx) {
   SaveRunState(ctx);
+  StopKeepingStateInMemory(ctx);
   ctx.runLock.Release();
 }
 
 void RetakeInstallationLock(RunContext& ctx) {
   Acquire(ctx);
+  KeepStateInMemory(ctx);
   ReloadRunState(ctx);
 }
 

@@ -7,6 +7,7 @@
 // A run that finds the lock held shows "Waiting for node N" and goes on as soon as it is free;
 // a wait of more than a minute is logged once.
 //
+// While the lock is held the run keeps KIVO.DAT's record in memory (engine/state_file.h).
 // Nobody waits on someone else's program: while a scheduled external program runs, the lock is
 // let go (KIVO.DAT then holds what the run holds), and when the program returns it is taken
 // again and KIVO.DAT read afresh, since another node may have changed it meanwhile.
@@ -16,11 +17,13 @@
 
 namespace kivo {
 
-// Takes the lock for the run, waiting as long as another run holds it. A lock file that cannot
-// be opened or made ends the run with the run-time error of the open.
+// Takes the lock for the run, waiting as long as another run holds it, and starts keeping the
+// state record in memory. A lock file that cannot be opened or made ends the run with the
+// run-time error of the open.
 void TakeInstallationLock(RunContext& ctx);
 
-// Lets the lock go for a while: KIVO.DAT is written first, so it holds what the run holds.
+// Lets the lock go for a while: KIVO.DAT is written first, so it holds what the run holds, and
+// every transfer goes to the file until the lock is taken again.
 void ReleaseInstallationLock(RunContext& ctx);
 // Takes the lock again after ReleaseInstallationLock and reads KIVO.DAT afresh.
 void RetakeInstallationLock(RunContext& ctx);

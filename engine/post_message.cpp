@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "msgbase/message_area.h"
 #include "platform/clock.h"
@@ -72,6 +73,7 @@ PostOutcome PostMessage(ExpansionContext& context) {
 
   std::unique_ptr<MessageArea> area = OpenArea(m.areaId);
   if (area) m.msgSaved = area->SaveMessage(ComposeMessage(reader, context)).ok();
+  if (m.msgSaved) StateAfterSavedMessage();
 
   if (!CloseArea(std::move(area))) {
     const std::string text = "Unable to open Msg base : " + m.areaId;

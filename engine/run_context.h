@@ -3,8 +3,8 @@
 // state record, and the three run flags.
 //
 // The state record in here is the engine core's copy. The posting routines keep their own
-// and the two meet only through KIVO.DAT: the core writes its copy before every posting call
-// and reads the file back afterwards.
+// and the two meet only through KIVO.DAT (engine/state_file.h): the core writes its copy
+// before every posting call and reads the record back afterwards.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "engine/config_ra.h"
+#include "engine/state_file.h"
 #include "platform/run_lock.h"
 
 namespace kivo {
@@ -32,6 +33,9 @@ struct RunContext {
   OwnedRecord<StateRecord> state;
 
   RunLock runLock;  // held from before the first use of KIVO.DAT to the end of the run
+  // KIVO.DAT kept in memory while the lock is held; after runLock, so that what it holds back
+  // is written before the lock goes.
+  StateKeeping stateKeeping;
 
   // Where the first look-up of the session's caller found them in USERS.BBS, so that the
   // second look-up starts there (engine/users_bbs.h); -1 before any was found.

@@ -42,6 +42,8 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
     EnsureStateFile(ctx);
   }
   RunDailyCheck(ctx);
+  // KIVO.DAT holds what the run holds before the lock goes.
+  StopKeepingStateInMemory(ctx);
 }
 
 int KivoMain(std::span<const std::string> args) {
@@ -51,9 +53,12 @@ int KivoMain(std::span<const std::string> args) {
       auto ctx = std::make_unique<RunContext>();
       int code = 0;
       try {
-        RunEngine(*ctx, args);
-      } catch (const FatalExit& exit) {
-        code = exit.exitCode();
+        try {
+          RunEngine(*ctx, args);
+        } catch (const FatalExit& exit) {
+          code = exit.exitCode();
+          StopKeepingStateInMemory(*ctx);
+        }
       } catch (...) {
         // The screen is finished first, so that a report written after it stands below it.
         FinishEngineScreen();

@@ -1,9 +1,13 @@
 #include "engine/state_file.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/dates.h"
+#include "engine/run_context.h"
 #include "platform/dos_error.h"
+#include "platform/file_stamp.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -42,60 +46,182 @@ void SetNewFileValues(StateRecord& state, const ConfigRaView& configRa) {
   }
 }
 
-// Blocks 1 and 2 as the last successful read left them; blank before the first.
-KivoConfig& LastRead() {
-  static KivoConfig last;
+// The record as the run holds it while it is kept in memory. `held` is what the file is to
+// hold; `written` what it holds now (valid when `fileKnown`).
+struct KeptRecord {
+  bool keeping = false;
+  bool loaded = false;     // `held` holds the record
+  bool fileKnown = false;  // `written` holds what the file holds
+  OwnedRecord<StateRecord> held;
+  OwnedRecord<StateRecord> written;
+};
+
+KeptRecord& Kept() {
+  static KeptRecord kept;
+  return kept;
+}
+
+void Hold(const StateRecord& state) {
+  KeptRecord& kept = Kept();
+  std::copy(state.bytes().begin(), state.bytes().end(), kept.held.bytes().begin());
+  kept.loaded = true;
+}
+
+// `state` is what the file holds now (just read or written).
+void HoldAsWritten(const StateRecord& state) {
+  KeptRecord& kept = Kept();
+  Hold(state);
+  kept.written = kept.held;
+  kept.fileKnown = true;
+}
+
+// Writes the held record into the file unless the file holds it already.
+void WriteHeldRecord() {
+  KeptRecord& kept = Kept();
+  if (!kept.keeping || !kept.loaded) return;
+  if (kept.fileKnown && kept.written.bytes() == kept.held.bytes()) return;
+  kept.fileKnown = false;  // a write that fails leaves the file unknown
+  WriteStateRecord(kept.held.view());
+  kept.written = kept.held;
+  kept.fileKnown = true;
+}
+
+void StopKeeping() {
+  KeptRecord& kept = Kept();
+  kept.keeping = false;
+  kept.loaded = false;
+  kept.fileKnown = false;
+}
+
+// Blocks 1 and 2 as the last successful read left them; blank before the first. `stamp` is the
+// file's stamp before that read, when it can be trusted to show the next change.
+struct LastConfigRead {
+  KivoConfig config;
+  std::optional<FileStamp> stamp;
+};
+
+LastConfigRead& LastRead() {
+  static LastConfigRead last;
   return last;
+}
+
+// Reads blocks 1 and 2 into the last read and notes the stamp they were read under; a read
+// that fails (at the open: the answer; later: a RuntimeError thrown) leaves the blocks as they
+// were and no stamp.
+ResultCode ReadMainAndMidnight(LastConfigRead& last) {
+  const std::optional<FileStamp> before = StampOf(KivoConfig::kFileName);
+  last.stamp.reset();
+  const ResultCode rc = last.config.LoadMainAndMidnight(KivoConfig::kFileName);
+  if (rc.ok() && before && IsSettled(*before)) last.stamp = before;
+  return rc;
+}
+
+// True when KIVO.CFG is the file the last read read.
+bool ConfigUnchanged(const LastConfigRead& last) {
+  if (!last.stamp) return false;
+  const std::optional<FileStamp> now = StampOf(KivoConfig::kFileName);
+  return now && *now == *last.stamp;
 }
 
 }  // namespace
 
 void EnsureStateFile(RunContext& ctx) {
+  KeptRecord& kept = Kept();
+  if (kept.keeping && kept.loaded) return;
   OwnedRecord<StateRecord> existing;
   const ResultCode rc = ReadStateRecord(existing.view());
-  if (rc.ok()) return;
+  if (rc.ok()) {
+    if (kept.keeping) HoldAsWritten(existing.view());
+    return;
+  }
   if (rc != dos::kFileNotFound) throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
 
   SetNewFileValues(ctx.state.view(), ctx.configRa.view());
   // The new record is the engine's, which also carries start-up's session reset (the 'X'
   // status bytes, flagsMatch).
   CreateStateFile(ctx.state.view());
+  if (kept.keeping) HoldAsWritten(ctx.state.view());
 }
 
 void ReadStateFile(StateRecord& state) {
+  KeptRecord& kept = Kept();
+  if (kept.keeping && kept.loaded) {
+    std::copy(kept.held.bytes().begin(), kept.held.bytes().end(), state.bytes().begin());
+    return;
+  }
   if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
     throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
   }
+  if (kept.keeping) HoldAsWritten(state);
 }
 
-void WriteStateFile(const StateRecord& state) { WriteStateRecord(state); }
+void WriteStateFile(const StateRecord& state) {
+  if (Kept().keeping) {
+    Hold(state);
+    return;
+  }
+  WriteStateRecord(state);
+}
 
-void SaveRunState(const RunContext& ctx) { WriteStateFile(ctx.state.view()); }
+void SaveRunState(const RunContext& ctx) {
+  WriteStateFile(ctx.state.view());
+  WriteHeldRecord();
+}
 
 void ReloadRunState(RunContext& ctx) { ReadStateFile(ctx.state.view()); }
 
-void HandCallerToPosting(const RunContext& ctx) { SaveRunState(ctx); }
+void HandCallerToPosting(const RunContext& ctx) { WriteStateFile(ctx.state.view()); }
 
 void TakeCountersBack(RunContext& ctx) {
   ReloadRunState(ctx);
-  SaveRunState(ctx);
+  WriteStateFile(ctx.state.view());
 }
 
+StateKeeping::~StateKeeping() {
+  if (!active_) return;
+  try {
+    WriteHeldRecord();
+  } catch (const RuntimeError&) {
+  }
+  StopKeeping();
+}
+
+void KeepStateInMemory(RunContext& ctx) {
+  StopKeeping();
+  Kept().keeping = true;
+  ctx.stateKeeping.active_ = true;
+}
+
+void StopKeepingStateInMemory(RunContext& ctx) {
+  if (!ctx.stateKeeping.active_) return;
+  ctx.stateKeeping.active_ = false;
+  try {
+    WriteHeldRecord();
+  } catch (...) {
+    StopKeeping();
+    throw;
+  }
+  StopKeeping();
+}
+
+void StateAfterSavedMessage() { WriteHeldRecord(); }
+
 ResultCode ReadConfigAtStartUp(KivoConfig& runConfig) {
-  KivoConfig& last = LastRead();
-  if (ResultCode rc = last.LoadMainAndMidnight(KivoConfig::kFileName); !rc.ok()) return rc;
-  runConfig = last;
+  LastConfigRead& last = LastRead();
+  if (ResultCode rc = ReadMainAndMidnight(last); !rc.ok()) return rc;
+  runConfig = last.config;
   return ResultCode::Success();
 }
 
 const KivoConfig& CurrentConfig() {
-  KivoConfig& last = LastRead();
+  LastConfigRead& last = LastRead();
+  if (ConfigUnchanged(last)) return last.config;
   try {
     // A read that fails, at the open or later, leaves the blocks as they were.
-    (void)last.LoadMainAndMidnight(KivoConfig::kFileName);
+    (void)ReadMainAndMidnight(last);
   } catch (const RuntimeError&) {
   }
-  return last;
+  return last.config;
 }
 
 std::unique_ptr<KivoConfig> CurrentConfigCopy() {
@@ -103,10 +229,14 @@ std::unique_ptr<KivoConfig> CurrentConfigCopy() {
 }
 
 void ReadWholeConfig(KivoConfig& runConfig) {
+  LastConfigRead& last = LastRead();
+  const std::optional<FileStamp> before = StampOf(KivoConfig::kFileName);
   if (ResultCode rc = runConfig.Load(KivoConfig::kFileName); !rc.ok()) {
     throw RuntimeError(rc.code(), std::string(KivoConfig::kFileName), "open");
   }
-  LastRead() = runConfig;
+  last.config = runConfig;
+  last.stamp.reset();
+  if (before && IsSettled(*before)) last.stamp = before;
 }
 
 }  // namespace kivo

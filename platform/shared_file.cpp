@@ -104,13 +104,13 @@ PathCall CallOnDosPath(std::string_view dosPath, Call call) {
   return CallOnDosPath(dosPath, QuickDosPath(dosPath), call);
 }
 
-bool StatOf(std::string_view dosPath, struct stat& st) {
+}  // namespace
+
+bool StatDosPath(std::string_view dosPath, struct stat& st) {
   const PathCall done = CallOnDosPath(
       dosPath, [&](const std::string& path) { return stat(path.c_str(), &st) == 0 ? 0 : errno; });
   return done.pathError == 0 && done.err == 0;
 }
-
-}  // namespace
 
 SharedFile::~SharedFile() {
   if (fd_ >= 0) close(fd_);
@@ -336,18 +336,18 @@ ResultCode SharedFile::Close() {
 
 bool FileExists(std::string_view dosPath) {
   struct stat st;
-  return StatOf(dosPath, st) && S_ISREG(st.st_mode);
+  return StatDosPath(dosPath, st) && S_ISREG(st.st_mode);
 }
 
 int64_t FileSizeOf(std::string_view dosPath) {
   struct stat st;
-  if (!StatOf(dosPath, st) || !S_ISREG(st.st_mode)) return -1;
+  if (!StatDosPath(dosPath, st) || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
 bool DirectoryExists(std::string_view dosPath) {
   struct stat st;
-  return StatOf(dosPath, st) && S_ISDIR(st.st_mode);
+  return StatDosPath(dosPath, st) && S_ISDIR(st.st_mode);
 }
 
 bool MakeDirectoryPath(std::string_view dosPath) {

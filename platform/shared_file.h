@@ -21,6 +21,8 @@
 #include "platform/dos_error.h"
 #include "platform/result_code.h"
 
+struct stat;
+
 namespace kivo {
 
 inline constexpr int kShareRetryCount = 150;
@@ -95,6 +97,9 @@ class SharedFile {
 // names the file in the report.
 void ReadExactly(SharedFile& file, void* buffer, size_t size, std::string_view fileName);
 
+// The status of whatever the DOS path names (the stat system call, links followed): false when
+// there is nothing by that name or the call fails.
+bool StatDosPath(std::string_view dosPath, struct stat& st);
 // True when the file exists (a regular file; not a directory).
 bool FileExists(std::string_view dosPath);
 // The size of the file, or -1 when it does not exist (or is a directory).
