@@ -1,19 +1,23 @@
 // The hand-over module: making sure KIVO.DAT exists (a new file's values, an existing file left
-// alone, a file that exists but cannot be opened or read reported instead of replaced), and
-// the one rule for a re-read of KIVO.CFG that fails.
+// alone, a file that exists but cannot be opened or read reported instead of replaced), the
+// one rule for a re-read of KIVO.CFG that fails, and KIVO.CFG read again only when it changed.
 #include "engine/state_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "common/kivo_config.h"
 #include "engine/startup.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
+#include "platform/file_stamp.h"
 #include "platform/runtime_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -146,6 +150,44 @@ TEST(ConfigRereads, AReReadThatFailsKeepsTheLastSuccessfulRead) {
     EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Second Sysop");
   }
   writeWithSysop("Third Sysop");
+  EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Third Sysop");
+  EXPECT_EQ(CurrentConfigCopy()->main().setup().sysopName(), "Third Sysop");
+}
+
+// KIVO.CFG is read again only when it changed: a file left alone costs no open however often
+// the configuration is asked for; a new file put in place (as kivocfg saves) and a file
+// rewritten where it is are each seen at the next call.
+TEST(ConfigRereads, AnUnchangedFileIsNotReadAgainAndEveryChangeIsSeen) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  auto configWithSysop = [](std::string_view name) {
+    KivoConfig config;
+    config.SetCreationValues();
+    config.main().setup().setSysopName(name);
+    return config;
+  };
+  configWithSysop("First Sysop").Save();
+  // A stamp is trusted once the file's times lie far enough back (platform/file_stamp.h).
+  for (int i = 0; i < 100; ++i) {
+    const std::optional<FileStamp> stamp = StampOf(KivoConfig::kFileName);
+    if (stamp && IsSettled(*stamp)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  KivoConfig runConfig;
+  ASSERT_EQ(ReadConfigAtStartUp(runConfig), 0);
+  ResetFileOpCounts();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "First Sysop");
+  EXPECT_EQ(FileOpCount(FileOp::kOpen), 0u);
+
+  // Rewritten in place: the same file, the same size.
+  const std::vector<uint8_t> image = configWithSysop("Second Sysop").Image();
+  std::FILE* file = std::fopen("KIVO.CFG", "r+b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), file), image.size());
+  std::fclose(file);
+  EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Second Sysop");
+
+  configWithSysop("Third Sysop").Save();  // a new file renamed over the old one
   EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Third Sysop");
   EXPECT_EQ(CurrentConfigCopy()->main().setup().sysopName(), "Third Sysop");
 }
