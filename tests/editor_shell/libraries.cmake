@@ -1,4 +1,3 @@
 target_link_libraries(test_${area} PRIVATE kivo_editor_shell kivo_editor_terminal)
-target_compile_definitions(test_${area} PRIVATE NCURSES_WIDECHAR=1)
 # The tmux tests run the built program.
 add_dependencies(test_${area} kivocfg)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -73,16 +74,18 @@ TmuxSession::TmuxSession(const TmuxOptions& options) {
   for (const auto& [name, value] : options.env) {
     command += name + "=" + ShellQuote(value) + "; export " + name + "; ";
   }
-  command += options.command;
+  // The shell notes the command's exit status (128 + the signal's number for a death by a
+  // signal) in a file of ours: tmux may see the pane's terminal closed before it learns the
+  // status of a process that ends at once.
+  command +=
+      options.command + "\necho \"$?\" > " + ShellQuote((status_.path() / "status").string());
 
   int code = -1;
-  Tmux(
-      "start-server \\; set-option -g remain-on-exit on \\; set-option -g history-limit 0 "
-      "\\; new-session -d -s test -x " +
-          std::to_string(options.columns) + " -y " + std::to_string(options.rows) + " -c " +
-          ShellQuote(options.cwd.string()) + " " +
-          ShellQuote("exec /bin/sh -c " + ShellQuote(command)),
-      &code);
+  Tmux("start-server \\; set-option -g remain-on-exit on \\; new-session -d -s test -x " +
+           std::to_string(options.columns) + " -y " + std::to_string(options.rows) + " -c " +
+           ShellQuote(options.cwd.string()) + " " +
+           ShellQuote("exec /bin/sh -c " + ShellQuote(command)),
+       &code);
   started_ = code == 0;
 }
 
@@ -127,8 +130,12 @@ std::vector<std::string> TmuxSession::CaptureWithAttributes() {
   return SplitLines(Tmux("capture-pane -p -e -t test"));
 }
 
+std::vector<std::string> TmuxSession::CaptureWithHistory() {
+  return SplitLines(Tmux("capture-pane -p -S - -t test"));
+}
+
 bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds timeout) {
-  return PollUntil(timeout, [&] { return AnyLineHas(Capture(), text); });
+  return PollUntil(timeout, [&] { return AnyLineHas(CaptureWithHistory(), text); });
 }
 
 bool TmuxSession::WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout) {
@@ -138,23 +145,19 @@ bool TmuxSession::WaitForTextGone(const std::string& text, std::chrono::millisec
 std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds timeout) {
   std::optional<int> code;
   PollUntil(timeout, [&] {
-    std::istringstream state(Tmux("display-message -p -t test '#{pane_dead} #{pane_dead_status}'"));
-    int dead = 0;
-    int status = -1;
-    state >> dead >> status;
-    if (dead == 1 && state) code = status;
-    return dead == 1;
+    // The status file is complete once it holds its line.
+    std::ifstream in(status_.path() / "status");
+    std::string line;
+    if (!std::getline(in, line) || in.eof()) return false;
+    code = std::atoi(line.c_str());
+    return true;
   });
   return code;
 }
 
-pid_t TmuxSession::PanePid() {
-  return static_cast<pid_t>(std::atoi(Tmux("display-message -p -t test '#{pane_pid}'").c_str()));
-}
-
 std::string TmuxSession::Dump() {
   std::string text;
-  for (const std::string& line : Capture()) text += line + "\n";
+  for (const std::string& line : CaptureWithHistory()) text += line + "\n";
   return text;
 }
 

@@ -10,8 +10,6 @@
 //   tmux.SendKeys({"F10", "Right", "Enter"});
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -19,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace kivo::test {
 
 inline constexpr std::chrono::milliseconds kTmuxWait{10000};
 
 struct TmuxOptions {
-  // A command line for /bin/sh, run in the pane (quote its words with ShellQuote).
+  // A command line for /bin/sh, run in the pane (quote its words with ShellQuote). The pane
+  // stays when it ends.
   std::string command;
   std::filesystem::path cwd;
   std::string term = "xterm-256color";
@@ -53,25 +54,27 @@ class TmuxSession {
 
   // The pane's rows as text (UTF-8), trailing blanks removed.
   std::vector<std::string> Capture();
+  // The rows that scrolled out of the pane (at the top) and the pane's rows.
+  std::vector<std::string> CaptureWithHistory();
   // The pane's rows with the escape sequences of their colours and attributes.
   std::vector<std::string> CaptureWithAttributes();
-  // Polls the pane until a row contains `text`; false when the time is up.
+  // Polls the pane and the rows that scrolled out of it until a row contains `text`; false
+  // when the time is up.
   bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = kTmuxWait);
-  // Polls until no row contains `text`.
+  // Polls until no row of the pane contains `text`.
   bool WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout = kTmuxWait);
 
-  // Polls until the pane's command has ended; its exit code, or nullopt when the time is up
-  // (or it died of a signal: see deadBySignal).
+  // Polls until the pane's command has ended; its exit code (128 + the signal's number when a
+  // signal ended it), or nullopt when the time is up.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kTmuxWait);
-  // The process id of the pane's command (0 when unknown).
-  pid_t PanePid();
 
-  // The whole screen as one text, for failure messages.
+  // The pane with its history as one text, for failure messages.
   std::string Dump();
 
  private:
   std::string Tmux(const std::string& arguments, int* exitCode = nullptr);
 
+  TempDir status_;
   std::string socket_;
   bool started_ = false;
 };
