@@ -55,11 +55,17 @@ class LineSplitter {
 
 }  // namespace
 
-std::optional<std::string> LocateHelpFile() {
-  if (FileExists(kHelpFileName)) return std::string(kHelpFileName);
+std::string InstalledHelpFile() {
 #ifdef KIVO_INSTALLED_DOC
-  if (FileExists(KIVO_INSTALLED_DOC)) return std::string(KIVO_INSTALLED_DOC);
+  return KIVO_INSTALLED_DOC;
+#else
+  return {};
 #endif
+}
+
+std::optional<std::string> LocateHelpFile(std::string_view installedCopy) {
+  if (FileExists(kHelpFileName)) return std::string(kHelpFileName);
+  if (!installedCopy.empty() && FileExists(installedCopy)) return std::string(installedCopy);
   return std::nullopt;
 }
 

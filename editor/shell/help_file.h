@@ -23,8 +23,12 @@ struct HelpText {
   std::vector<std::string> lines;  // code page 437
 };
 
-// The path of the help file to show, or nullopt when there is none.
-std::optional<std::string> LocateHelpFile();
+// The installed copy of the help file that the build names (KIVO_INSTALLED_DOC), or empty.
+std::string InstalledHelpFile();
+
+// The path of the help file to show: KIVO.DOC of the current directory, else `installedCopy`
+// when that file exists; nullopt when there is none.
+std::optional<std::string> LocateHelpFile(std::string_view installedCopy);
 
 // Reads the help file: lines end with CR LF, LF or CR; a line longer than 80 characters is cut
 // to 80; reading stops after 2400 lines and at an end-of-file mark (byte 26). nullopt when the

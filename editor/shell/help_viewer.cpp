@@ -54,7 +54,7 @@ void DrawPage(TextScreen& screen, const HelpText& text, int top) {
 }  // namespace
 
 void HelpFileViewer::Show(int topic) {
-  const std::optional<std::string> path = LocateHelpFile();
+  const std::optional<std::string> path = LocateHelpFile(installedCopy_);
   if (!path) return;
   const std::optional<HelpText> text = ReadHelpFile(*path);
   if (!text || text->lines.empty()) return;

@@ -8,17 +8,22 @@
 // here, none installed) or with an empty one, Show does nothing visible.
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <string>
 
+#include "editor/shell/help_file.h"
 #include "editor/ui/editor_context.h"
 
 namespace kivo::editor {
 
 class HelpFileViewer : public HelpViewer {
  public:
-  HelpFileViewer(TextScreen& screen, Keyboard& keyboard, WindowStack& windows)
-      : screen_(screen), keyboard_(keyboard), windows_(windows) {}
+  // `installedCopy` is the help file shown when the current directory has none.
+  HelpFileViewer(TextScreen& screen, Keyboard& keyboard, WindowStack& windows,
+                 std::string installedCopy = InstalledHelpFile())
+      : screen_(screen),
+        keyboard_(keyboard),
+        windows_(windows),
+        installedCopy_(std::move(installedCopy)) {}
 
   void Show(int topic) override;
 
@@ -26,6 +31,7 @@ class HelpFileViewer : public HelpViewer {
   TextScreen& screen_;
   Keyboard& keyboard_;
   WindowStack& windows_;
+  std::string installedCopy_;
 };
 
 }  // namespace kivo::editor

@@ -11,6 +11,8 @@
 namespace kivo::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 using editor::HelpFileViewer;
 
 // The top line the viewer showed on a screen: row 2 holds it.
@@ -29,9 +31,9 @@ std::string Counter(const TextScreen& screen) {
 
 class HelpViewerTest : public testing::Test {
  protected:
-  void Show(int topic, std::initializer_list<KeyCode> keys) {
+  void Show(int topic, std::initializer_list<KeyCode> keys, std::string installedCopy = "") {
     bench.keyboard.Add(keys);
-    HelpFileViewer viewer(bench.screen, bench.keyboard, bench.windows);
+    HelpFileViewer viewer(bench.screen, bench.keyboard, bench.windows, installedCopy);
     viewer.Show(topic);
   }
   const TextScreen& Seen(size_t i) { return bench.keyboard.seen()[i]; }
@@ -101,12 +103,24 @@ TEST_F(HelpViewerTest, NoHelpFileOrAnEmptyOneDoesNothingVisible) {
   EXPECT_EQ(bench.windows.depth(), 0u);
 }
 
+TEST_F(HelpViewerTest, WithoutAHelpFileHereTheInstalledCopyIsShown) {
+  const fs::path installed = dir / "share" / "KIVO.DOC";
+  fs::create_directory(dir / "share");
+  WriteFileText(installed, "installed help\r\n");
+  Show(1, {keys::kEscape}, installed.string());
+  ASSERT_EQ(bench.keyboard.seen().size(), 1u);
+  EXPECT_EQ(TextAt(Seen(0), 1, 2, 14), "installed help");
+  WriteHelpFile(dir.path(), 3);  // one here wins
+  Show(1, {keys::kEscape}, installed.string());
+  EXPECT_EQ(TopLine(Seen(1)), 1);
+}
+
 TEST(HelpFile, LinesAreSplitCutAndCapped) {
   TempDir dir;
   ScopedCwd cwd(dir.path());
   std::string text = "first\r\nsecond\nthird\r" + std::string(100, 'x') + "\r\n\r\nlast";
   WriteFileText(dir / "kivo.doc", text);
-  std::optional<std::string> path = editor::LocateHelpFile();
+  std::optional<std::string> path = editor::LocateHelpFile("");
   ASSERT_TRUE(path.has_value());
   std::optional<editor::HelpText> help = editor::ReadHelpFile(*path);
   ASSERT_TRUE(help.has_value());

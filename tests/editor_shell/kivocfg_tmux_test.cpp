@@ -86,6 +86,20 @@ TEST_P(KivocfgOnTerminal, SmallWindowGetsAMessageAndTheEditorOnceLarger) {
   EXPECT_EQ(tmux.WaitForExit(), 0) << tmux.Dump();
 }
 
+TEST(KivocfgLocale, ALocaleWithoutUtf8StillShowsTheCodePage) {
+  TempDir dir;
+  WriteConfig(dir.path(), true);
+  TmuxOptions options = KivocfgPane(KivocfgCommand(), dir.path());
+  options.env = {{"LC_ALL", "C"}, {"LANG", "C"}};
+  TmuxSession tmux(options);
+  ASSERT_TRUE(tmux.WaitForText("F10 Menu")) << tmux.Dump();
+  const std::vector<std::string> screen = tmux.Capture();
+  EXPECT_EQ(PaneCells(screen, 3, 1, 1), U"≡");
+  EXPECT_EQ(PaneRow(screen, 2), std::u32string(80, U'░'));
+  tmux.SendKeys({"M-x"});
+  EXPECT_EQ(tmux.WaitForExit(), 0) << tmux.Dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, KivocfgOnTerminal,
                          testing::Values("xterm-256color", "screen", "linux"),
                          [](const testing::TestParamInfo<const char*>& param) {
