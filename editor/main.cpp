@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/shell/editor_session.h"
@@ -20,6 +21,7 @@
 #include "editor/terminal/curses_keyboard.h"
 #include "editor/terminal/curses_terminal.h"
 #include "editor/terminal/presenting_clock.h"
+#include "editor/terminal/terminal_check.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal_screen.h"
@@ -90,6 +92,10 @@ int RunOnTerminal(WorkingCopyClaim& claim) {
 int RunEditor() {
   if (!IsTerminal(STDIN_FILENO) || !IsTerminal(STDOUT_FILENO)) {
     std::fputs("kivocfg: needs a terminal on standard input and output\n", stderr);
+    return kExitNoTerminal;
+  }
+  if (std::optional<std::string> problem = TerminalTypeProblem("", STDOUT_FILENO)) {
+    std::fprintf(stderr, "kivocfg: %s\n", problem->c_str());
     return kExitNoTerminal;
   }
   WorkingCopyClaim claim;

@@ -58,6 +58,14 @@ CursesTerminal::CursesTerminal(const TerminalOptions& options)
     throw std::runtime_error("the terminal type is unknown; set TERM to the terminal's type");
   }
   set_term(session_->screen);
+  // A full screen needs a cursor that can be placed anywhere (a "dumb" terminal has none).
+  const char* cursorAddress = tigetstr("cup");
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(session_->screen);
+    throw std::runtime_error("the terminal cannot place its cursor; kivocfg needs a full-screen "
+                             "terminal (check TERM)");
+  }
   raw();
   noecho();
   nonl();

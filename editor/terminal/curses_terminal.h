@@ -36,7 +36,8 @@ struct TerminalOptions {
 
 class CursesTerminal {
  public:
-  // Throws std::runtime_error when curses cannot run on the terminal (an unknown type).
+  // Throws std::runtime_error when curses cannot run on the terminal (an unknown type, or one
+  // that cannot place its cursor, such as "dumb").
   explicit CursesTerminal(const TerminalOptions& options);
   ~CursesTerminal();
   CursesTerminal(const CursesTerminal&) = delete;

@@ -143,6 +143,17 @@ TEST(KivocfgFiles, ARunTimeErrorWhileEditingGivesTheTerminalBackFirst) {
   EXPECT_EQ(ReadFileBytes(dir / "KIVO.CFG"), ConfigImage(true));
 }
 
+TEST(KivocfgFiles, TerminalsThatCannotHoldTheScreenAreRefusedBeforeAnyFile) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    TmuxSession tmux(KivocfgPane(KivocfgCommand(), dir.path(), term));
+    EXPECT_EQ(tmux.WaitForExit(), 1) << tmux.Dump();
+    EXPECT_TRUE(tmux.WaitForText("kivocfg: the terminal")) << tmux.Dump();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
 TEST(KivocfgFiles, SignalsGiveTheTerminalBack) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(signal);
