@@ -63,8 +63,9 @@ CursesTerminal::CursesTerminal(const TerminalOptions& options)
   if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
     endwin();
     delscreen(session_->screen);
-    throw std::runtime_error("the terminal cannot place its cursor; kivocfg needs a full-screen "
-                             "terminal (check TERM)");
+    throw std::runtime_error(
+        "the terminal cannot place its cursor; kivocfg needs a full-screen "
+        "terminal (check TERM)");
   }
   raw();
   noecho();
