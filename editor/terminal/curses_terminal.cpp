@@ -11,6 +11,7 @@
 
 #include "editor/terminal/curses_screen.h"
 #include "editor/terminal/signal_restore.h"
+#include "editor/terminal/terminal_check.h"
 #include "platform/environment.h"
 
 namespace kivo::editor {
@@ -48,6 +49,10 @@ CursesTerminal::CursesTerminal(const TerminalOptions& options)
   UseUtf8Locale();
   if (!GetEnv("ESCDELAY")) set_escdelay(kEscapeDelayMs);
 
+  if (std::optional<std::string> problem =
+          TerminalTypeProblem(options.type, fileno(options.output))) {
+    throw std::runtime_error(*problem);
+  }
   if (options.restoreOnSignals) {
     session_->signalRestore =
         std::make_unique<SignalRestore>(fileno(options.input), fileno(options.output));
@@ -55,18 +60,9 @@ CursesTerminal::CursesTerminal(const TerminalOptions& options)
   session_->screen =
       newterm(options.type.empty() ? nullptr : options.type.c_str(), options.output, options.input);
   if (session_->screen == nullptr) {
-    throw std::runtime_error("the terminal type is unknown; set TERM to the terminal's type");
+    throw std::runtime_error("curses cannot start on this terminal (check TERM)");
   }
   set_term(session_->screen);
-  // A full screen needs a cursor that can be placed anywhere (a "dumb" terminal has none).
-  const char* cursorAddress = tigetstr("cup");
-  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
-    endwin();
-    delscreen(session_->screen);
-    throw std::runtime_error(
-        "the terminal cannot place its cursor; kivocfg needs a full-screen "
-        "terminal (check TERM)");
-  }
   raw();
   noecho();
   nonl();
