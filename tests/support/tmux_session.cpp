@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,8 +64,8 @@ std::filesystem::path KivocfgProgram() {
 }
 
 TmuxSession::TmuxSession(const TmuxOptions& options) {
-  static std::atomic<int> counter{0};
-  socket_ = "kivo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  // The server's socket lies in a directory of ours, so it goes away with the session.
+  socket_ = (status_.path() / "tmux.socket").string();
 
   // The pane gets the test's environment; TERM is set by tmux for its panes, so it and the
   // test's variables are set again in the command itself.
@@ -93,8 +92,8 @@ TmuxSession::~TmuxSession() { Tmux("kill-server"); }
 
 std::string TmuxSession::Tmux(const std::string& arguments, int* exitCode) {
   // A UTF-8 client, so that capture-pane hands out the characters as they are shown.
-  const std::string line =
-      "LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + arguments + " 2>/dev/null";
+  const std::string line = "LC_ALL=C.UTF-8 tmux -u -f /dev/null -S " + ShellQuote(socket_) + " " +
+                           arguments + " 2>/dev/null";
   FILE* pipe = popen(line.c_str(), "r");
   if (pipe == nullptr) {
     if (exitCode != nullptr) *exitCode = -1;

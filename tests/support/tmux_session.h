@@ -1,13 +1,17 @@
 // Running a full-screen program in a real terminal for tests: a tmux server of its own (a
-// unique socket, no configuration file) with one detached pane of a given size, terminal type,
-// directory and environment. Keys go in with send-keys, the screen comes out with
+// socket in a temporary directory, no configuration file) with one detached pane of a given size,
+// terminal type, directory and environment. Keys go in with send-keys, the screen comes out with
 // capture-pane; waits poll the pane with a bounded timeout, never a fixed sleep. The pane
 // stays after the program ends, so its exit code and last screen can be read. The server is
 // killed when the object goes away.
 //
-//   TmuxSession tmux({.command = ShellQuote(KivocfgProgram().string()), .cwd = dir.path()});
+//   TmuxOptions options;
+//   options.command = ShellQuote(KivocfgProgram().string());
+//   options.cwd = dir.path();
+//   TmuxSession tmux(options);
 //   ASSERT_TRUE(tmux.WaitForText("System"));
 //   tmux.SendKeys({"F10", "Right", "Enter"});
+//   EXPECT_EQ(tmux.WaitForExit(), 0);
 #pragma once
 
 #include <chrono>
@@ -74,7 +78,7 @@ class TmuxSession {
  private:
   std::string Tmux(const std::string& arguments, int* exitCode = nullptr);
 
-  TempDir status_;
+  TempDir status_;  // the exit status and the server's socket
   std::string socket_;
   bool started_ = false;
 };
