@@ -152,7 +152,6 @@ TEST_F(FormRulesTest, F5EditsTheTemplateOfThePartTheCursorIsIn) {
   h.templateAnswer.clear();
   h.keys().F(5).Esc();  // the user-only birthday form: always the user template
   Run(ConfigKind::kBirthday, 2);
-  RunReportForm(h.context, environment, config, ConfigKind::kDailyReport);
   ASSERT_EQ(h.templateCalls.size(), 3u);
   EXPECT_EQ(h.templateCalls[0].dosPath, "T:\\TEMPLATES\\SYSWE4.MSG");
   EXPECT_EQ(h.templateCalls[0].side, editor::TemplateSide::kSysop);

@@ -62,7 +62,8 @@ TEST(ActivationTest, WithoutATemplateDirectoryAnActiveSwitchIsRefused) {
   EXPECT_EQ(clock.pausedTotal(), std::chrono::seconds(12));
   EXPECT_EQ(FormHarness::TextAt(clock.screens[0], 19, 12, 44),
             "Before  you can ACTIVATE a message you  MUST");
-  const MessageConfig m = h.ReadWorkingCopy().message(ConfigKind::kWelcome, 1);
+  const KivoConfig after = h.ReadWorkingCopy();
+  const MessageConfig m = after.message(ConfigKind::kWelcome, 1);
   EXPECT_FALSE(m.sysopActive());
   EXPECT_FALSE(m.userActive());
 
