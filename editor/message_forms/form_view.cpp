@@ -43,9 +43,7 @@ void FormView::Open() {
   const bool report = layout_.f5BoxRow != 0;
   if (!report) w.WriteAt(55, 1, " Number " + std::to_string(slot_) + " ", form_colour::kTitle);
   if (layout_.sysopRow != 0) DrawPartLabels(sysop_, kind_.sysopHeading);
-  if (layout_.userRow != 0) {
-    DrawPartLabels(user_, layout_.sysopRow != 0 ? kind_.userHeading : "User Message");
-  }
+  if (layout_.userRow != 0) DrawPartLabels(user_, UserHeading());
   if (layout_.variant == FormVariant::kFull) {
     w.WriteAt(1, kSeparatorRow, Separator(), form_colour::kFrame);
     w.WriteAt(6, kSeparatorRow, kF3Hint, form_colour::kHint);
@@ -68,6 +66,10 @@ void FormView::Open() {
     w.WriteAt(52 + static_cast<int>(kF5Hint.size()), layout_.f5BoxRow, std::string(1, kBlock),
               form_colour::kFrame);
   }
+}
+
+std::string_view FormView::UserHeading() const {
+  return layout_.variant == FormVariant::kUserOnly ? "User Message" : kind_.userHeading;
 }
 
 void FormView::Close() { context_.windows.Pop(); }
@@ -145,8 +147,7 @@ void FormView::DrawValues(const WorkingMessage& work, const MainBlock& main, boo
   const MessageConfig& record = work.view();
   if (layout_.sysopRow != 0) DrawPart(sysop_, record, sysopPartActive, kind_.sysopHeading);
   if (layout_.userRow != 0) {
-    DrawPart(user_, record, !sysopPartActive || layout_.sysopRow == 0,
-             layout_.sysopRow != 0 ? kind_.userHeading : "User Message");
+    DrawPart(user_, record, !sysopPartActive || layout_.sysopRow == 0, UserHeading());
   }
   if (layout_.variant == FormVariant::kFull || layout_.variant == FormVariant::kWeeklyReport) {
     DrawKindField(work, main);

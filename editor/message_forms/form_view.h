@@ -30,6 +30,8 @@ class FormView {
   void DrawPart(const PartFields& part, const MessageConfig& record, bool active,
                 std::string_view heading);
   void DrawKindField(const WorkingMessage& work, const MainBlock& main);
+  // "User Message" in the user-only form, else the kind's user heading.
+  std::string_view UserHeading() const;
 
   EditorContext& context_;
   const MessageFormKind& kind_;
