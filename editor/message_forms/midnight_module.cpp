@@ -5,7 +5,7 @@
 
 namespace kivo::editor {
 
-MenuExit RunMidnightModule(EditorContext& context, const TemplateEditorFunction& editTemplate) {
+MenuExit RunMidnightModuleWith(EditorContext& context, const TemplateEditorFunction& editTemplate) {
   static const MessageModule kModule{
       {{26, 2, 44, 10},
        {
@@ -22,6 +22,6 @@ MenuExit RunMidnightModule(EditorContext& context, const TemplateEditorFunction&
   return RunMessageModule(context, kModule, editTemplate);
 }
 
-MenuExit RunMidnightModule(EditorContext& context) { return RunMidnightModule(context, {}); }
+MenuExit RunMidnightModule(EditorContext& context) { return RunMidnightModuleWith(context, {}); }
 
 }  // namespace kivo::editor

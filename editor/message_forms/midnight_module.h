@@ -12,8 +12,9 @@ namespace kivo::editor {
 // KIVO.$$$ on entry, writes it after each form and when left with Left, Right or Alt-X. The
 // two reports open their form straight from the pull-down.
 MenuExit RunMidnightModule(EditorContext& context);
-// The same with another template editor for F5 (tests observe what F5 opens).
-MenuExit RunMidnightModule(EditorContext& context, const TemplateEditorFunction& editTemplate);
+// The same with another template editor for F5 (tests observe what F5 opens). A name of its
+// own, so that the entry point above can be passed as a plain function.
+MenuExit RunMidnightModuleWith(EditorContext& context, const TemplateEditorFunction& editTemplate);
 
 // F1 in the pull-down: the help on the first of its kinds, which opens the section of the
 // midnight messages.

@@ -5,7 +5,7 @@
 
 namespace kivo::editor {
 
-MenuExit RunNormalModule(EditorContext& context, const TemplateEditorFunction& editTemplate) {
+MenuExit RunNormalModuleWith(EditorContext& context, const TemplateEditorFunction& editTemplate) {
   static const MessageModule kModule{
       {{16, 2, 34, 10},
        {
@@ -22,6 +22,6 @@ MenuExit RunNormalModule(EditorContext& context, const TemplateEditorFunction& e
   return RunMessageModule(context, kModule, editTemplate);
 }
 
-MenuExit RunNormalModule(EditorContext& context) { return RunNormalModule(context, {}); }
+MenuExit RunNormalModule(EditorContext& context) { return RunNormalModuleWith(context, {}); }
 
 }  // namespace kivo::editor

@@ -11,8 +11,9 @@ namespace kivo::editor {
 // Runs the pull-down of this module from the menu bar and answers how it was left. Reads
 // KIVO.$$$ on entry, writes it after each form and when left with Left, Right or Alt-X.
 MenuExit RunNormalModule(EditorContext& context);
-// The same with another template editor for F5 (tests observe what F5 opens).
-MenuExit RunNormalModule(EditorContext& context, const TemplateEditorFunction& editTemplate);
+// The same with another template editor for F5 (tests observe what F5 opens). A name of its
+// own, so that the entry point above can be passed as a plain function.
+MenuExit RunNormalModuleWith(EditorContext& context, const TemplateEditorFunction& editTemplate);
 
 // F1 in the pull-down: the help on the first of its kinds, which opens the section of the
 // normal messages.

@@ -82,9 +82,9 @@ void OpenFromMenu(KeyScript& k, ConfigKind kind, int slot) {
 MenuExit RunModuleOf(FormHarness& h, ConfigKind kind) {
   const auto& normal = editor::kNormalKinds;
   if (std::find(normal.begin(), normal.end(), kind) != normal.end()) {
-    return editor::RunNormalModule(h.context, h.TemplateEditor());
+    return editor::RunNormalModuleWith(h.context, h.TemplateEditor());
   }
-  return editor::RunMidnightModule(h.context, h.TemplateEditor());
+  return editor::RunMidnightModuleWith(h.context, h.TemplateEditor());
 }
 
 // The sysop part: on, JAM, echomail with its dialog, a template name, co-sysop Ann who also
@@ -217,7 +217,7 @@ TEST_P(ReportTableTest, StoresExactlyWhatTheSysopTyped) {
   SysopKeys(k, false);
   if (weekly) k.Right().Right().Enter();  // Wednesday
   k.Esc().Esc();                          // the form at step 1, the pull-down
-  EXPECT_EQ(editor::RunMidnightModule(h.context, h.TemplateEditor()), MenuExit::kEscape);
+  EXPECT_EQ(editor::RunMidnightModuleWith(h.context, h.TemplateEditor()), MenuExit::kEscape);
   EXPECT_EQ(h.keyboard.remaining(), 0u);
 
   KivoConfig expected = before;

@@ -56,7 +56,7 @@ TEST(ActivationTest, WithoutATemplateDirectoryAnActiveSwitchIsRefused) {
   h.keys().Enter().Enter().Enter().Enter().Enter();  // to user Active
   h.keys().Space().Esc();                            // on, and Esc: refused too
   h.keys().Esc().Esc();
-  editor::RunNormalModule(context, h.TemplateEditor());
+  editor::RunNormalModuleWith(context, h.TemplateEditor());
   EXPECT_EQ(h.keyboard.remaining(), 0u);
   ASSERT_EQ(clock.screens.size(), 2u);
   EXPECT_EQ(clock.pausedTotal(), std::chrono::seconds(12));
@@ -71,7 +71,7 @@ TEST(ActivationTest, WithoutATemplateDirectoryAnActiveSwitchIsRefused) {
   config.main().setup().setTemplateDir("t:\\Templates\\");
   h.WriteWorkingCopy(config);
   h.keys().Down(2).Enter().Enter().Space().Enter().Esc().Esc().Esc();  // Watchdog, Msg 1
-  editor::RunNormalModule(context, h.TemplateEditor());
+  editor::RunNormalModuleWith(context, h.TemplateEditor());
   EXPECT_TRUE(h.ReadWorkingCopy().message(ConfigKind::kWatchdog, 1).sysopActive());
   EXPECT_EQ(clock.screens.size(), 2u);
 }
@@ -80,9 +80,9 @@ TEST(ModuleTest, HelpTopicsOfThePullDownsAndTheLists) {
   FormHarness h;
   h.WriteWorkingCopy(h.BaseConfig());
   h.keys().F(1).Enter().F(1).Esc().Down(3).Enter().F(1).Esc().Esc();
-  EXPECT_EQ(editor::RunNormalModule(h.context, h.TemplateEditor()), editor::MenuExit::kEscape);
+  EXPECT_EQ(editor::RunNormalModuleWith(h.context, h.TemplateEditor()), editor::MenuExit::kEscape);
   h.keys().F(1).Down(2).Enter().F(1).Esc().Key(keys::kRight);
-  EXPECT_EQ(editor::RunMidnightModule(h.context, h.TemplateEditor()), editor::MenuExit::kRight);
+  EXPECT_EQ(editor::RunMidnightModuleWith(h.context, h.TemplateEditor()), editor::MenuExit::kRight);
   EXPECT_EQ(h.keyboard.remaining(), 0u);
   EXPECT_EQ(h.help.topics, (std::vector<int>{400, 400, 431, 541, 563}));
 }
@@ -95,7 +95,7 @@ TEST(ModuleTest, EachFormIsWrittenToTheWorkingCopyWhenItEnds) {
   h.keys().Down(1).Enter().Space().Esc();
   h.keys().Down(1).Enter().Space().Esc();
   h.keys().Esc().Esc();
-  editor::RunNormalModule(h.context, h.TemplateEditor());
+  editor::RunNormalModuleWith(h.context, h.TemplateEditor());
   const KivoConfig after = h.ReadWorkingCopy();
   EXPECT_TRUE(after.message(ConfigKind::kTimesOn, 2).sysopActive());
   EXPECT_TRUE(after.message(ConfigKind::kTimesOn, 3).sysopActive());
