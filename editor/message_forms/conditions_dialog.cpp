@@ -83,7 +83,7 @@ enum class Step {
 
 class ConditionsDialog {
  public:
-  ConditionsDialog(EditorContext& context, const MessageConfig& record, bool resetCounters)
+  ConditionsDialog(EditorContext& context, MessageConfig& record, bool resetCounters)
       : context_(context), record_(record), resetCounters_(resetCounters) {}
 
   void Run() {
@@ -211,20 +211,20 @@ class ConditionsDialog {
     }
   }
 
-  void EditWord(const NumberField& field, uint16_t (MessageConfig::*get)() const,
-                void (MessageConfig::*set)(uint16_t) const) {
+  void EditWord(const NumberField& field, uint16_t (ConstMessageConfig::*get)() const,
+                void (MessageConfig::*set)(uint16_t)) {
     const std::optional<long> value = EditNumber(context_, field, (record_.*get)(), flow_);
     if (value && *value != (record_.*get)()) (record_.*set)(static_cast<uint16_t>(*value));
   }
 
-  void EditAge(const NumberField& field, uint8_t (MessageConfig::*get)() const,
-               void (MessageConfig::*set)(uint8_t) const) {
+  void EditAge(const NumberField& field, uint8_t (ConstMessageConfig::*get)() const,
+               void (MessageConfig::*set)(uint8_t)) {
     const std::optional<long> value = EditNumber(context_, field, (record_.*get)(), flow_);
     if (value && *value != (record_.*get)()) (record_.*set)(static_cast<uint8_t>(*value));
   }
 
-  using FlagGetter = char (MessageConfig::*)(char, int) const;
-  using FlagSetter = void (MessageConfig::*)(char, int, char) const;
+  using FlagGetter = char (ConstMessageConfig::*)(char, int) const;
+  using FlagSetter = void (MessageConfig::*)(char, int, char);
 
   FlagValues Flags(FlagGetter get) const {
     FlagValues flags{};
@@ -245,8 +245,8 @@ class ConditionsDialog {
   }
 
   void EditGroup(const TextField& field, std::string_view allText,
-                 uint16_t (MessageConfig::*get)() const,
-                 void (MessageConfig::*set)(uint16_t) const) {
+                 uint16_t (ConstMessageConfig::*get)() const,
+                 void (MessageConfig::*set)(uint16_t)) {
     const std::string shown = GroupEntryText((record_.*get)(), allText);
     std::string entry = shown;
     EditText(context_, field, entry, flow_);
@@ -297,7 +297,7 @@ class ConditionsDialog {
 
 }  // namespace
 
-void RunConditionsDialog(EditorContext& context, const MessageConfig& record, bool resetCounters) {
+void RunConditionsDialog(EditorContext& context, MessageConfig& record, bool resetCounters) {
   ConditionsDialog(context, record, resetCounters).Run();
 }
 

@@ -14,6 +14,6 @@
 namespace kivo::editor {
 
 // `resetCounters`: offer "Reset UL/DL Counters" (stored in postMonth), subscription expiry only.
-void RunConditionsDialog(EditorContext& context, const MessageConfig& record, bool resetCounters);
+void RunConditionsDialog(EditorContext& context, MessageConfig& record, bool resetCounters);
 
 }  // namespace kivo::editor

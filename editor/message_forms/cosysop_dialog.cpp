@@ -22,18 +22,18 @@ TextField NameField(int n) {
 const ChoiceField kFromField{37, 9, kFromLabels, {39, help_topic::kCoSysop}};
 
 // A "from" choice naming an empty co-sysop falls back to the sysop.
-void FallBackFromEmptyName(const MessageConfig& record) {
+void FallBackFromEmptyName(MessageConfig& record) {
   const int from = record.postFrom();
   if (from >= 1 && from <= 3 && record.coSysops(from).empty()) record.setPostFrom(0);
 }
 
 }  // namespace
 
-bool NoCoSysopNames(const MessageConfig& record) {
+bool NoCoSysopNames(const ConstMessageConfig& record) {
   return record.coSysops(1).empty() && record.coSysops(2).empty() && record.coSysops(3).empty();
 }
 
-void RunCoSysopDialog(EditorContext& context, const MessageConfig& record, bool withFrom,
+void RunCoSysopDialog(EditorContext& context, MessageConfig& record, bool withFrom,
                       FieldFlow& formFlow) {
   const WindowRect frame = withFrom ? WindowRect{11, 7, 66, 17} : WindowRect{11, 8, 66, 15};
   DialogWindow window(context, frame, " Co-Sysop Feature ");

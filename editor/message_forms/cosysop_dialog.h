@@ -16,10 +16,10 @@
 namespace kivo::editor {
 
 // Window (11,7)-(66,17) with the "from" choice, (11,8)-(66,15) without it (reports).
-void RunCoSysopDialog(EditorContext& context, const MessageConfig& record, bool withFrom,
+void RunCoSysopDialog(EditorContext& context, MessageConfig& record, bool withFrom,
                       FieldFlow& formFlow);
 
 // Whether all three co-sysop names are empty.
-bool NoCoSysopNames(const MessageConfig& record);
+bool NoCoSysopNames(const ConstMessageConfig& record);
 
 }  // namespace kivo::editor

@@ -15,7 +15,7 @@ TextField DoorField(int n) {
 
 }  // namespace
 
-void RunDoorStringsDialog(EditorContext& context, const MainBlock& main, FieldFlow& formFlow) {
+void RunDoorStringsDialog(EditorContext& context, MainBlock& main, FieldFlow& formFlow) {
   DialogWindow window(context, {3, 3, 77, 22}, " Doors strings ", form_colour::kHint);
   window.Write(5, 2, "Here you may enter  a list of up to  10 'DOS shell : ' strings or");
   window.Write(5, 3, "'Exit at errorlevel'  strings for doors that  DO NOT allow a user");

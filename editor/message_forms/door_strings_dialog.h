@@ -10,6 +10,6 @@
 namespace kivo::editor {
 
 // Window (3,3)-(77,22).
-void RunDoorStringsDialog(EditorContext& context, const MainBlock& main, FieldFlow& formFlow);
+void RunDoorStringsDialog(EditorContext& context, MainBlock& main, FieldFlow& formFlow);
 
 }  // namespace kivo::editor

@@ -32,8 +32,8 @@ struct KindNumber {
   std::string_view refusal;
   int refusalColumn = 0;
   FieldHelp help;
-  int16_t (MessageConfig::*get)() const = nullptr;
-  void (MessageConfig::*set)(int16_t) const = nullptr;
+  int16_t (ConstMessageConfig::*get)() const = nullptr;
+  void (MessageConfig::*set)(int16_t) = nullptr;
 };
 
 struct MessageFormKind {

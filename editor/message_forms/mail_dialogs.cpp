@@ -39,7 +39,7 @@ void StoreAddress(const FidoAddress& before, const FidoAddress& after, auto stor
 
 }  // namespace
 
-void RunEchoMailDialog(EditorContext& context, const MessagePart& part, FieldFlow& formFlow) {
+void RunEchoMailDialog(EditorContext& context, MessagePart part, FieldFlow& formFlow) {
   namespace topic = help_topic;
   if (part.origin().empty()) part.setOrigin(kDefaultOrigin);
   DialogWindow window(context, {2, 5, 78, 14}, " EchoMail Information ");
@@ -64,9 +64,9 @@ void RunEchoMailDialog(EditorContext& context, const MessagePart& part, FieldFlo
   }
 }
 
-void RunNetMailDialog(EditorContext& context, const MessageConfig& record, FieldFlow& formFlow) {
+void RunNetMailDialog(EditorContext& context, MessageConfig& record, FieldFlow& formFlow) {
   namespace topic = help_topic;
-  const MessagePart user(record, MessageSide::kUser);
+  MessagePart user(record, MessageSide::kUser);
   const std::string postTo = UpperCase(record.postTo());
   if (postTo == "@ALL" || postTo == "ALL" || postTo == " ") record.setPostTo("");
   if (user.origin().empty()) user.setOrigin(kDefaultOrigin);

@@ -17,12 +17,12 @@ namespace kivo::editor {
 // Window (2,5)-(78,14): the origin address and the origin line of one part. An empty origin
 // line becomes "Default origin line!" as the dialog opens. Enter edits zone, net, node, point
 // and the origin line, then the dialog waits again.
-void RunEchoMailDialog(EditorContext& context, const MessagePart& part, FieldFlow& formFlow);
+void RunEchoMailDialog(EditorContext& context, MessagePart part, FieldFlow& formFlow);
 
 // Window (2,5)-(78,17), for the netmail user message of a scheduled kind: origin and
 // destination addresses, Post To and the origin line. As it opens, a Post To of "@ALL", "ALL"
 // or " " (in any case) is cleared and an empty origin line becomes "Default origin line!".
 // Enter edits all fields in turn, over and over, until Esc.
-void RunNetMailDialog(EditorContext& context, const MessageConfig& record, FieldFlow& formFlow);
+void RunNetMailDialog(EditorContext& context, MessageConfig& record, FieldFlow& formFlow);
 
 }  // namespace kivo::editor

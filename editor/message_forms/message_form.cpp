@@ -69,7 +69,7 @@ class FormRunner {
   bool HasSysopPart() const { return view_.layout().sysopRow != 0; }
   bool IsReport() const { return view_.layout().f5BoxRow != 0; }
 
-  MessagePart Part(MessageSide side) const { return MessagePart(record_, side); }
+  MessagePart Part(MessageSide side) { return MessagePart(record_, side); }
   const PartFields& Fields(MessageSide side) const {
     return side == MessageSide::kSysop ? view_.sysop() : view_.user();
   }
@@ -132,7 +132,7 @@ class FormRunner {
   }
 
   void ActiveStep(MessageSide side) {
-    const MessagePart part = Part(side);
+    MessagePart part = Part(side);
     const SwitchField& field = Fields(side).active;
     bool on = part.active();
     EditSwitch(context_, field, on, flow_);
@@ -145,7 +145,7 @@ class FormRunner {
   }
 
   void AreaTypeStep(MessageSide side) {
-    const MessagePart part = Part(side);
+    MessagePart part = Part(side);
     const std::string area = part.area();
     int index = IsJamArea(area) ? 1 : 0;
     EditChoice(context_, Fields(side).areaType, index, flow_);
@@ -154,7 +154,7 @@ class FormRunner {
   }
 
   void MsgTypeStep(MessageSide side) {
-    const MessagePart part = Part(side);
+    MessagePart part = Part(side);
     const MsgTypeChoices types = MsgTypes(side == MessageSide::kUser && kind_.userNetmail);
     int index = MsgTypeIndex(types, part.msgType());
     EditChoice(context_, Fields(side).msgType, index, flow_);
@@ -169,7 +169,7 @@ class FormRunner {
   }
 
   void TemplateNameStep(MessageSide side) {
-    const MessagePart part = Part(side);
+    MessagePart part = Part(side);
     std::string name = part.templateName();
     EditText(context_, Fields(side).templateName, name, flow_);
     name = CutTemplateName(name);
@@ -191,7 +191,7 @@ class FormRunner {
   }
 
   void AreaStep(MessageSide side) {
-    const MessagePart part = Part(side);
+    MessagePart part = Part(side);
     const PartFields& fields = Fields(side);
     const std::string area = part.area();
     std::string next = area;
@@ -213,7 +213,7 @@ class FormRunner {
       case KindField::kDayOfWeek:
         return;
       case KindField::kDoorFeature: {
-        const MainBlock& main = config_.main();
+        MainBlock& main = config_.main();
         bool on = main.doorFeature();
         EditSwitch(context_, DoorFeatureField(kind_), on, flow_);
         if (on != main.doorFeature()) main.setDoorFeature(on);
@@ -264,7 +264,7 @@ class FormRunner {
 
   void TemplateStep(FormStep previous) {
     const bool sysop = HasSysopPart() && (IsReport() || IsSysopStep(previous));
-    const MessagePart part = Part(sysop ? MessageSide::kSysop : MessageSide::kUser);
+    MessagePart part = Part(sysop ? MessageSide::kSysop : MessageSide::kUser);
     const std::string path = config_.main().setup().templateDir() + part.templateName();
     const TemplateSide side = sysop ? TemplateSide::kSysop : TemplateSide::kUser;
     const std::string loaded = environment_.editTemplate

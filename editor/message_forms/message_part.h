@@ -1,5 +1,6 @@
 // One part of a message slot, the sysop message or the user message, seen through the same
-// names: the forms edit both parts with the same field editors.
+// names: the forms edit both parts with the same field editors. A view: it writes through to
+// the record it was made over.
 #pragma once
 
 #include <string>
@@ -12,39 +13,35 @@ namespace kivo::editor {
 
 class MessagePart {
  public:
-  MessagePart(const MessageConfig& record, MessageSide side) : record_(record), side_(side) {}
+  MessagePart(MessageConfig record, MessageSide side) : record_(record), side_(side) {}
 
   MessageSide side() const { return side_; }
   bool isSysop() const { return side_ == MessageSide::kSysop; }
 
   bool active() const { return isSysop() ? record_.sysopActive() : record_.userActive(); }
-  void setActive(bool on) const {
-    isSysop() ? record_.setSysopActive(on) : record_.setUserActive(on);
-  }
+  void setActive(bool on) { isSysop() ? record_.setSysopActive(on) : record_.setUserActive(on); }
   std::string area() const { return isSysop() ? record_.sysopArea() : record_.userArea(); }
-  void setArea(std::string_view area) const {
+  void setArea(std::string_view area) {
     isSysop() ? record_.setSysopArea(area) : record_.setUserArea(area);
   }
   // 'L' local, 'E' echomail, 'N' netmail (user part of the scheduled kinds only).
   char msgType() const { return isSysop() ? record_.sysopMsgType() : record_.userMsgType(); }
-  void setMsgType(char type) const {
+  void setMsgType(char type) {
     isSysop() ? record_.setSysopMsgType(type) : record_.setUserMsgType(type);
   }
   std::string templateName() const {
     return isSysop() ? record_.sysopTemplate() : record_.userTemplate();
   }
-  void setTemplateName(std::string_view name) const {
+  void setTemplateName(std::string_view name) {
     isSysop() ? record_.setSysopTemplate(name) : record_.setUserTemplate(name);
   }
   // The origin line and address of an echomail (or netmail) message of this part.
   std::string origin() const { return isSysop() ? record_.sysopOrigin() : record_.userOrigin(); }
-  void setOrigin(std::string_view origin) const {
+  void setOrigin(std::string_view origin) {
     isSysop() ? record_.setSysopOrigin(origin) : record_.setUserOrigin(origin);
   }
   FidoAddress originAddress() const { return record_.originAddress(side_); }
-  void setOriginAddress(const FidoAddress& address) const {
-    record_.setOriginAddress(side_, address);
-  }
+  void setOriginAddress(const FidoAddress& address) { record_.setOriginAddress(side_, address); }
 
  private:
   MessageConfig record_;

@@ -10,7 +10,7 @@ namespace kivo::editor {
 
 namespace {
 
-void FillPartDefaults(const MessagePart& part, const std::string& defaultTemplate,
+void FillPartDefaults(MessagePart part, const std::string& defaultTemplate,
                       const std::string& defaultArea) {
   if (part.templateName().empty()) part.setTemplateName(defaultTemplate);
   if (AreaNotSet(part.area())) part.setArea(defaultArea);
@@ -24,10 +24,10 @@ bool IsUserOnlySlot(ConfigKind kind, int slot) {
 
 WorkingMessage OpenMessageSlot(const KivoConfig& config, ConfigKind kind, int slot) {
   WorkingMessage work;
-  const MessageConfig source = config.message(kind, slot);
+  const ConstMessageConfig source = config.message(kind, slot);
   std::copy_n(source.data(), MessageConfig::kSize, work.record.bytes().data());
-  const MessageConfig& record = work.record.view();
-  const SystemSetup setup = config.main().setup();
+  MessageConfig& record = work.view();
+  const ConstSystemSetup setup = config.main().setup();
   if (!IsUserOnlySlot(kind, slot)) {
     FillPartDefaults(MessagePart(record, MessageSide::kSysop), DefaultSysopTemplate(kind, slot),
                      setup.defaultSysopArea());
@@ -39,14 +39,14 @@ WorkingMessage OpenMessageSlot(const KivoConfig& config, ConfigKind kind, int sl
 }
 
 void CloseMessageSlot(KivoConfig& config, ConfigKind kind, int slot, const WorkingMessage& work) {
-  const MessageConfig target = config.message(kind, slot);
+  MessageConfig target = config.message(kind, slot);
   std::copy_n(work.record.bytes().data(), MessageConfig::kSize, target.data());
 }
 
 WorkingMessage OpenReport(const KivoConfig& config, ConfigKind kind) {
   WorkingMessage work;
-  const ReportConfig report = config.report(kind);
-  const MessageConfig& record = work.record.view();
+  const ConstReportConfig report = config.report(kind);
+  MessageConfig& record = work.view();
   record.setSysopOrigin(report.origin());
   record.setSysopArea(AreaNotSet(report.area()) ? config.main().setup().defaultSysopArea()
                                                 : report.area());
@@ -63,7 +63,7 @@ WorkingMessage OpenReport(const KivoConfig& config, ConfigKind kind) {
 }
 
 void CloseReport(KivoConfig& config, ConfigKind kind, const WorkingMessage& work) {
-  const ReportConfig report = config.report(kind);
+  ReportConfig report = config.report(kind);
   const MessageConfig& record = work.view();
   auto text = [](std::string now, std::string wanted, auto store) {
     if (now != wanted) store(wanted);

@@ -24,6 +24,7 @@ struct WorkingMessage {
   OwnedRecord<MessageConfig> record;
   int dayOfWeek = 0;  // weekly report only
 
+  MessageConfig& view() { return record.view(); }
   const MessageConfig& view() const { return record.view(); }
 };
 

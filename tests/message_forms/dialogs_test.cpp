@@ -17,7 +17,7 @@ class DialogsTest : public ::testing::Test {
     editor::RunMessageForm(h.context, environment, config, kind, slot);
     EXPECT_EQ(h.keyboard.remaining(), 0u);
   }
-  void RunConditions(const MessageConfig& m, bool resetCounters) {
+  void RunConditions(MessageConfig& m, bool resetCounters) {
     editor::RunConditionsDialog(h.context, m, resetCounters);
     EXPECT_EQ(h.keyboard.remaining(), 0u);
   }
@@ -64,7 +64,7 @@ TEST_F(DialogsTest, WithAllNamesEmptyTheDialogSkipsTheChoiceAndTheSwitchGoesOff)
 }
 
 TEST_F(DialogsTest, AReportsCoSysopDialogHasNoFromChoice) {
-  const ReportConfig daily = config.report(ConfigKind::kDailyReport);
+  ReportConfig daily = config.report(ConfigKind::kDailyReport);
   h.keys().Enter().Enter().Enter().Enter().Space().Enter();
   h.keys().Type("A").Enter().Type("B").Enter().Type("C").Enter().Type("D").Enter().Esc().Esc();
   editor::RunReportForm(h.context, environment, config, ConfigKind::kDailyReport);
@@ -135,7 +135,7 @@ TEST_F(DialogsTest, GroupEntriesStoreTheirNumberZeroOrAll) {
 TEST_F(DialogsTest, ResetCountersIsOfferedForSubscriptionExpiryOnly) {
   h.keys().F(1).Esc();
   RunConditions(welcome, false);
-  const MessageConfig expiry = config.message(ConfigKind::kSubsExpiry, 1);
+  MessageConfig expiry = config.message(ConfigKind::kSubsExpiry, 1);
   for (int i = 0; i < 11; ++i) h.keys().Enter();  // NONE: no security-level values
   h.keys().Space().F(1).Enter().Esc();            // the switch on, look, then Esc in Min. SecLevel
   RunConditions(expiry, true);

@@ -15,7 +15,7 @@ FormHarness::FormHarness()
 KivoConfig FormHarness::BaseConfig() const {
   KivoConfig config;
   config.SetCreationValues();
-  const SystemSetup setup = config.main().setup();
+  SystemSetup setup = config.main().setup();
   setup.setDefaultSysopArea("H001");
   setup.setDefaultUserArea("H002");
   setup.setTemplateDir(kTemplateDir);

@@ -36,7 +36,7 @@ class FormRulesTest : public ::testing::Test {
 };
 
 TEST_F(FormRulesTest, UnsetAreasShowTheDefaultsAndLeavingStoresThemWithTheDefaultTemplates) {
-  const MessageConfig m = config.message(ConfigKind::kWelcome, 3);
+  MessageConfig m = config.message(ConfigKind::kWelcome, 3);
   m.setSysopArea("H000");  // the user area stays empty
   h.keys().F(1);           // step 1: look at the form
   PassSysopPart();
@@ -66,7 +66,7 @@ TEST_F(FormRulesTest, UnsetAreasShowTheDefaultsAndLeavingStoresThemWithTheDefaul
 }
 
 TEST_F(FormRulesTest, ChangingTheAreaTypeClearsTheAreaAndBackAndForthKeepsIt) {
-  const MessageConfig m = config.message(ConfigKind::kUpload, 1);
+  MessageConfig m = config.message(ConfigKind::kUpload, 1);
   m.setSysopArea("H042");
   h.keys().Enter().Space().Enter().Esc();  // Hudson -> JAM, Esc in Msg Type
   Run(ConfigKind::kUpload, 1);
@@ -84,7 +84,7 @@ TEST_F(FormRulesTest, ChangingTheAreaTypeClearsTheAreaAndBackAndForthKeepsIt) {
 }
 
 TEST_F(FormRulesTest, EchoSkipsAndClearsFileAttachAndStoresTheDefaultOrigin) {
-  const MessageConfig m = config.message(ConfigKind::kWelcome, 1);
+  MessageConfig m = config.message(ConfigKind::kWelcome, 1);
   m.setFileAttach(true);
   PassSysopPart();
   h.keys().Enter().Enter().Space().Enter().Esc();  // user Msg Type Echo, EchoMail dialog left
@@ -100,7 +100,7 @@ TEST_F(FormRulesTest, EchoSkipsAndClearsFileAttachAndStoresTheDefaultOrigin) {
 }
 
 TEST_F(FormRulesTest, NetKeepsFileAttachSkipsPostToAndEditsItInTheNetMailDialog) {
-  const MessageConfig m = config.message(ConfigKind::kMonthly, 2);
+  MessageConfig m = config.message(ConfigKind::kMonthly, 2);
   m.setFileAttach(true);
   h.keys().F(1);
   PassSysopPart();
@@ -126,7 +126,7 @@ TEST_F(FormRulesTest, NetKeepsFileAttachSkipsPostToAndEditsItInTheNetMailDialog)
 }
 
 TEST_F(FormRulesTest, TheNetMailDialogClearsAPostToOfAll) {
-  const MessageConfig m = config.message(ConfigKind::kRegular, 1);
+  MessageConfig m = config.message(ConfigKind::kRegular, 1);
   m.setPostTo("@all");
   m.setUserMsgType('N');
   PassSysopPart();
@@ -140,7 +140,7 @@ TEST_F(FormRulesTest, F5EditsTheTemplateOfThePartTheCursorIsIn) {
   h.keys().Enter().Enter().Enter().Enter().Enter().F(5);  // F5 in the sysop Msg Area
   h.keys().Esc();                                         // back in the Msg Area: Esc ends the form
   Run(ConfigKind::kWelcome, 4);
-  const MessageConfig m = config.message(ConfigKind::kWelcome, 4);
+  MessageConfig m = config.message(ConfigKind::kWelcome, 4);
   EXPECT_EQ(m.sysopTemplate(), "NEWSYSOP.MSG");
 
   h.templateAnswer = "T:\\TEMPLATES\\A_VERY_LONG_NAME.MSG";
@@ -172,7 +172,7 @@ TEST_F(FormRulesTest, AReportOpensTheSysopTemplateAndRepeatsTheStepOnF3) {
 }
 
 TEST_F(FormRulesTest, YearlyMonth13IsRefusedAndDay0Accepted) {
-  const MessageConfig m = config.message(ConfigKind::kYearly, 1);
+  MessageConfig m = config.message(ConfigKind::kYearly, 1);
   m.setPostDay(5);
   PassSysopPart();
   for (int i = 0; i < 6; ++i) h.keys().Enter();  // the user part
@@ -201,7 +201,7 @@ TEST_F(FormRulesTest, AFileToAttachMustExistAsTheEngineWillFindIt) {
   std::filesystem::create_directories(h.dir() / "files");
   WriteFileText(h.dir() / "files" / "Doc.Txt", "x");
   WriteFileText(h.dir() / "templates" / "ATT.BIN", "x");
-  const MessageConfig m = config.message(ConfigKind::kUpload, 2);
+  MessageConfig m = config.message(ConfigKind::kUpload, 2);
   m.setFileAttach(true);
   auto toSubject = [&] {
     PassSysopPart();
@@ -226,7 +226,7 @@ TEST_F(FormRulesTest, AFileToAttachMustExistAsTheEngineWillFindIt) {
 }
 
 TEST_F(FormRulesTest, AWeeklyDayOf0ShowsMondayAndIsStoredAs1) {
-  const ReportConfig weekly = config.report(ConfigKind::kWeeklyReport);
+  ReportConfig weekly = config.report(ConfigKind::kWeeklyReport);
   h.keys().F(1).Esc();
   RunReportForm(h.context, environment, config, ConfigKind::kWeeklyReport);
   const TextScreen& shown = h.help.screens.at(0);

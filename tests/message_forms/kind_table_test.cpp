@@ -21,11 +21,11 @@ struct KindCase {
   ConfigKind kind;
   // Keys of the kind-specific field and Post to, and the values they give.
   std::function<void(KeyScript&)> kindKeys;
-  std::function<void(KivoConfig&, const MessageConfig&)> kindValues;
+  std::function<void(KivoConfig&, MessageConfig&)> kindValues;
 };
 
 void NoKeys(KeyScript&) {}
-void NoValues(KivoConfig&, const MessageConfig&) {}
+void NoValues(KivoConfig&, MessageConfig&) {}
 
 std::vector<KindCase> Cases() {
   return {
@@ -34,35 +34,35 @@ std::vector<KindCase> Cases() {
       {ConfigKind::kWatchdog, NoKeys, NoValues},
       {ConfigKind::kCarrierDrop,
        [](KeyScript& k) { k.Space().Enter().Type("DOS shell : LORD").Enter().Esc(); },
-       [](KivoConfig& c, const MessageConfig&) {
+       [](KivoConfig& c, MessageConfig&) {
          c.main().setDoorFeature(true);
          c.main().setDoorStrings(1, "DOS shell : LORD");
        }},
       {ConfigKind::kTimesOn, [](KeyScript& k) { k.Type("25").Enter(); },
-       [](KivoConfig&, const MessageConfig& m) { m.setCount(25); }},
+       [](KivoConfig&, MessageConfig& m) { m.setCount(25); }},
       {ConfigKind::kKeyword, [](KeyScript& k) { k.Type("Free beer").Enter(); },
-       [](KivoConfig&, const MessageConfig& m) { m.setKeyword("Free beer"); }},
+       [](KivoConfig&, MessageConfig& m) { m.setKeyword("Free beer"); }},
       {ConfigKind::kNthCall, [](KeyScript& k) { k.Type("7").Enter(); },
-       [](KivoConfig&, const MessageConfig& m) { m.setCount(7); }},
+       [](KivoConfig&, MessageConfig& m) { m.setCount(7); }},
       {ConfigKind::kBirthday, NoKeys, NoValues},
       {ConfigKind::kRegular, [](KeyScript& k) { k.Type("14").Enter().Type("John Doe").Enter(); },
-       [](KivoConfig&, const MessageConfig& m) {
+       [](KivoConfig&, MessageConfig& m) {
          m.setCount(14);
          m.setPostTo("John Doe");
        }},
       {ConfigKind::kMonthly, [](KeyScript& k) { k.Type("15").Enter().Enter(); },
-       [](KivoConfig&, const MessageConfig& m) {
+       [](KivoConfig&, MessageConfig& m) {
          m.setPostDay(15);
          m.setPostTo("All");
        }},
       {ConfigKind::kYearly, [](KeyScript& k) { k.Type("12").Enter().Type("25").Enter().Enter(); },
-       [](KivoConfig&, const MessageConfig& m) {
+       [](KivoConfig&, MessageConfig& m) {
          m.setPostMonth(12);
          m.setPostDay(25);
          m.setPostTo("All");
        }},
       {ConfigKind::kSubsExpiry, [](KeyScript& k) { k.Type("30").Enter(); },
-       [](KivoConfig&, const MessageConfig& m) { m.setCount(30); }},
+       [](KivoConfig&, MessageConfig& m) { m.setCount(30); }},
   };
 }
 
@@ -103,7 +103,7 @@ void SysopKeys(KeyScript& k, bool withFrom) {
   k.Type("c:\\jam\\sysop").Enter();  // Msg Area
 }
 
-void SysopValues(const MessageConfig& m, bool withFrom) {
+void SysopValues(MessageConfig& m, bool withFrom) {
   m.setSysopActive(true);
   m.setSysopArea("JC:\\JAM\\SYSOP");
   m.setSysopMsgType('E');
@@ -132,7 +132,7 @@ void ConditionKeys(KeyScript& k, bool resetCounters) {
   k.Esc();
 }
 
-void ConditionValues(const MessageConfig& m, bool resetCounters) {
+void ConditionValues(MessageConfig& m, bool resetCounters) {
   m.setMinSecLevel(10);
   m.setMinAge(18);
   m.setCondFlags('A', 1, 'X');
@@ -181,7 +181,7 @@ TEST_P(KindTableTest, StoresExactlyWhatTheSysopTyped) {
   EXPECT_EQ(h.keyboard.remaining(), 0u);
 
   KivoConfig expected = before;
-  const MessageConfig m = expected.message(kind, slot);
+  MessageConfig m = expected.message(kind, slot);
   if (!userOnly) SysopValues(m, true);
   m.setUserActive(true);
   m.setUserTemplate(DefaultUserTemplate(kind, slot));
@@ -221,7 +221,7 @@ TEST_P(ReportTableTest, StoresExactlyWhatTheSysopTyped) {
   EXPECT_EQ(h.keyboard.remaining(), 0u);
 
   KivoConfig expected = before;
-  const ReportConfig r = expected.report(kind);
+  ReportConfig r = expected.report(kind);
   r.setActive(true);
   r.setArea("JC:\\JAM\\SYSOP");
   r.setMsgType('E');

@@ -63,7 +63,7 @@ TEST(ActivationTest, WithoutATemplateDirectoryAnActiveSwitchIsRefused) {
   EXPECT_EQ(FormHarness::TextAt(clock.screens[0], 19, 12, 44),
             "Before  you can ACTIVATE a message you  MUST");
   const KivoConfig after = h.ReadWorkingCopy();
-  const MessageConfig m = after.message(ConfigKind::kWelcome, 1);
+  const ConstMessageConfig m = after.message(ConfigKind::kWelcome, 1);
   EXPECT_FALSE(m.sysopActive());
   EXPECT_FALSE(m.userActive());
 
