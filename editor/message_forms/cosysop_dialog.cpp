@@ -35,8 +35,8 @@ bool NoCoSysopNames(const ConstMessageConfig& record) {
 
 void RunCoSysopDialog(EditorContext& context, MessageConfig& record, bool withFrom,
                       FieldFlow& formFlow) {
-  const WindowRect frame = withFrom ? WindowRect{11, 7, 66, 17} : WindowRect{11, 8, 66, 15};
-  DialogWindow window(context, frame, " Co-Sysop Feature ");
+  const WindowRect corners = withFrom ? WindowRect{11, 7, 66, 17} : WindowRect{11, 8, 66, 15};
+  DialogWindow window(context, corners, " Co-Sysop Feature ");
   window.Write(3, 2, "Here  you may enter a list of up  to  3 Co-Sysop's");
   window.Write(3, 3, "names for  which KIVO  will post an  EXTRA copy of");
   window.Write(3, 4, "the sysop's message headed with their name.");

@@ -2,10 +2,10 @@
 
 namespace kivo::editor {
 
-DialogWindow::DialogWindow(EditorContext& context, WindowRect frame, std::string_view title,
+DialogWindow::DialogWindow(EditorContext& context, WindowRect corners, std::string_view title,
                            uint8_t titleAttribute)
     : context_(context) {
-  context_.windows.Open(frame, form_colour::kFrame, form_colour::kText);
+  context_.windows.Open(FrameLeftOfShadow(corners), form_colour::kFrame, form_colour::kText);
   context_.windows.WriteAt(5, 1, title, titleAttribute);
   context_.screen.SetCursorVisible(false);
 }

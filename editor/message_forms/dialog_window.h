@@ -1,4 +1,5 @@
 // The window of a message form dialog: a framed window over the form with its title at (5,1).
+// It is given by its corners, whose right column is the shadow's (FrameLeftOfShadow).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace kivo::editor {
 
 class DialogWindow {
  public:
-  DialogWindow(EditorContext& context, WindowRect frame, std::string_view title,
+  DialogWindow(EditorContext& context, WindowRect corners, std::string_view title,
                uint8_t titleAttribute = form_colour::kTitle);
   ~DialogWindow();
   DialogWindow(const DialogWindow&) = delete;

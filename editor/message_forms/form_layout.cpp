@@ -19,20 +19,21 @@ FormLayout LayoutFor(const MessageFormKind& kind, int slot) {
   if (kind.kind == ConfigKind::kDailyReport || kind.kind == ConfigKind::kWeeklyReport) {
     const bool weekly = kind.kind == ConfigKind::kWeeklyReport;
     layout.variant = weekly ? FormVariant::kWeeklyReport : FormVariant::kDailyReport;
-    layout.frame = {3, 3, 76, weekly ? 13 : 11};
+    layout.frame = FrameLeftOfShadow({3, 3, 77, weekly ? 13 : 11});
     layout.sysopRow = 3;
     layout.f5BoxRow = weekly ? 11 : 9;
     return layout;
   }
   if (kind.kind == ConfigKind::kBirthday && slot >= 2) {
     layout.variant = FormVariant::kUserOnly;
-    layout.frame = {3, 4, 76, 16};
+    layout.frame = FrameLeftOfShadow({3, 4, 77, 16});
     layout.userRow = 3;
     layout.subjectRow = 9;
     return layout;
   }
   layout.variant = FormVariant::kFull;
-  layout.frame = kind.largeForm ? WindowRect{3, 2, 76, 22} : WindowRect{3, 3, 76, 21};
+  layout.frame =
+      FrameLeftOfShadow(kind.largeForm ? WindowRect{3, 2, 77, 22} : WindowRect{3, 3, 77, 21});
   layout.sysopRow = 3;
   layout.userRow = 11;
   layout.subjectRow = kind.largeForm ? 19 : 17;

@@ -2,10 +2,11 @@
 // (position, width, character class, status text and help topic). The drawing of a form and
 // the running of its steps both take their fields from here.
 //
-// The corners the forms are known by include the shadow column on the right: the frame ends
-// one column before it, so that the 74-character separator of row 9 spans the frame from edge
-// to edge. Their bottom row is the frame's (the report forms' "F5 Edit Template" box stands on
-// it). Positions are relative to the frame's top-left corner (1,1).
+// The forms are known by their corners, whose right column is the shadow's (FrameLeftOfShadow,
+// as for every window of the editor): the frame ends one column before it, so that the
+// 74-character separator of row 9 spans the frame from edge to edge; the bottom row is the
+// frame's (the report forms' "F5 Edit Template" box stands on it). Positions are relative to
+// the frame's top-left corner (1,1).
 #pragma once
 
 #include <array>
@@ -21,7 +22,7 @@ namespace kivo::editor {
 
 struct FormLayout {
   FormVariant variant = FormVariant::kFull;
-  WindowRect frame;
+  WindowRect frame;    // the frame itself
   int sysopRow = 0;    // the Active row of the sysop part; 0 when the form has none
   int userRow = 0;     // the Active row of the user part; 0 when the form has none
   int subjectRow = 0;  // 0 when the form has no subject
