@@ -52,11 +52,11 @@ std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
 void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                         const std::string& sysopName) {
   if (slot.sysopActive()) {
-    ShowResult("Posting Sysop report");
+    ctx.screen.ShowResult("Posting Sysop report");
     PostSysopPart(ctx, kind, slot, sysopName);
   }
   if (slot.userActive()) {
-    ShowResult("Posting User message");
+    ctx.screen.ShowResult("Posting User message");
     PostUserPart(ctx, kind);
   }
 }
@@ -73,11 +73,11 @@ void PostTimesOn(RunContext& ctx) {
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const ConstMessageConfig slot = config->main().timesOn(n);
     if (!CallsEqual(state.userCalls(), slot.count())) continue;
-    ShowAction("Checking for Times On messages");
+    ctx.screen.ShowAction("Checking for Times On messages");
     state.setTimesOnMsgNo(static_cast<uint16_t>(n));
     SaveRunState(ctx);
     PostAnnouncedParts(ctx, MessageKind::kTimesOn, slot, sysopName);
-    ShowResult("Times On messages complete");
+    ctx.screen.ShowResult("Times On messages complete");
   }
   state.setTimesOnMsgNo(0);
   SaveRunState(ctx);
@@ -94,7 +94,7 @@ void PostKeywords(RunContext& ctx) {
     // with no active part is not searched for, as it could post nothing.
     const std::string keyword = slot.keyword();
     if ((slot.sysopActive() || slot.userActive()) && SessionHoldsKeyword(ctx, keyword)) {
-      ShowAction(kScanningText);
+      ctx.screen.ShowAction(kScanningText);
       LogLine(LogType::kInfo, "Found \"" + keyword + "\" Keyword", ctx.nodeString);
       state.setKeywordMsgNo(static_cast<uint16_t>(n));
       SaveRunState(ctx);
@@ -113,14 +113,14 @@ void PostNthCall(RunContext& ctx) {
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const ConstMessageConfig slot = config->main().nthCall(n);
-    ShowAction("Checking for Nth Call messages");
+    ctx.screen.ShowAction("Checking for Nth Call messages");
     state.setNthCallMsgNo(static_cast<uint16_t>(n));
     SaveRunState(ctx);
     if (slot.count() != 0) {
       if (CallsAreMultiple(state.userCalls(), slot.count())) {
         PostAnnouncedParts(ctx, MessageKind::kNthCall, slot, sysopName);
       }
-      ShowResult("Nth Call messages complete");
+      ctx.screen.ShowResult("Nth Call messages complete");
     }
     state.setNthCallMsgNo(0);
     SaveRunState(ctx);

@@ -47,7 +47,7 @@ void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig
   StateRecord& state = ctx.state.view();
   auto post = [&](const std::string& addressee) {
     state.setReportTo(addressee);
-    PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+    PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   };
   post(ctx.config.main().setup().sysopName());
   if (!report.coSysopFeature()) return;
@@ -116,7 +116,7 @@ void RunWeeklyReportDay(RunContext& ctx, int weekDay) {
 
 void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today) {
   StateRecord& state = ctx.state.view();
-  ShowAction("Starting daily procedures");
+  ctx.screen.ShowAction("Starting daily procedures");
   state.setLastRunDate(RunDateString(today.year, today.month, today.day));
   SaveRunState(ctx);
   LogLine(LogType::kInfo, "Starting Daily procedures...", ctx.nodeString);

@@ -128,7 +128,8 @@ std::string LowerCase(std::string_view text) {
 // the call, and the pending message.
 class Posting {
  public:
-  explicit Posting(std::string_view nodeText) : config_(CurrentConfig()), node_(nodeText) {
+  Posting(std::string_view nodeText, EngineScreen& screen)
+      : config_(CurrentConfig()), node_(nodeText), screen_(screen) {
     (void)OpenLog(node_);
     ReadStateFile(state());
     SetMessageDefaults(message_);
@@ -139,6 +140,7 @@ class Posting {
   const KivoConfig& config() const { return config_; }
   ConstSystemSetup setup() const { return config_.main().setup(); }
   const std::string& node() const { return node_; }
+  EngineScreen& screen() { return screen_; }
 
   void Write() { WriteStateFile(state()); }
   void Read() { ReadStateFile(state()); }
@@ -183,14 +185,14 @@ class Posting {
   // the addressee), or the save error of a `what` message.
   void PostAndReport(std::string (*savedText)(const PendingMessage&), std::string_view what) {
     ExpansionContext context = Context();
-    switch (PostMessage(context)) {
+    switch (PostMessage(context, screen_)) {
       case PostOutcome::kTemplateMissing:
         Warn("Msg template file does NOT exist!");
         return;
       case PostOutcome::kSaved: {
         const std::string saved = savedText(message_);
         Info(saved);
-        ShowResult(saved);
+        screen_.ShowResult(saved);
         return;
       }
       case PostOutcome::kNotSaved:
@@ -205,7 +207,7 @@ class Posting {
     Warn("Either there is an error in your setup, the message");
     Warn("template doesn't exist, OR the msgbase is locked by");
     Warn("another process!");
-    ShowResult(first);
+    screen_.ShowResult(first);
   }
 
  private:
@@ -213,6 +215,7 @@ class Posting {
   OwnedRecord<StateRecord> state_;
   PendingMessage message_;
   std::string node_;
+  EngineScreen& screen_;
 };
 
 // What a sysop report is made of, from a message slot or from a report record.
@@ -244,10 +247,10 @@ std::string ResolveAreaId(std::string_view field, std::string_view defaultArea,
   return PendingMessage::Cut(id, PendingMessage::kAreaIdCapacity);
 }
 
-void PostSysopReport(MessageKind kind, std::string_view nodeText) {
+void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
   const KindRow* row = RowOf(kind);
   if (row == nullptr || row->sysopTitle.empty()) return;
-  Posting p(nodeText);
+  Posting p(nodeText, screen);
   StateRecord& state = p.state();
   PendingMessage& m = p.message();
   const int n = MessageNumberOf(kind, state);
@@ -282,7 +285,7 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText) {
       posting += " #" + std::to_string(n) + " (#" + std::to_string(state.userCalls()) + " calls)";
     }
     p.Warn(posting);
-    ShowResult(posting);
+    screen.ShowResult(posting);
     m.templatePath = p.setup().templateDir() + part.templateName;
     m.areaId = ResolveAreaId(part.area, p.setup().defaultSysopArea(), state.msgBasePath());
   }
@@ -304,10 +307,10 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText) {
       "Sysop");
 }
 
-void PostUserMessage(MessageKind kind, std::string_view nodeText) {
+void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
   const KindRow* row = RowOf(kind);
   if (row == nullptr || row->userTitle.empty()) return;
-  Posting p(nodeText);
+  Posting p(nodeText, screen);
   StateRecord& state = p.state();
   PendingMessage& m = p.message();
   m.msgFrom.clear();
@@ -385,20 +388,20 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
 
     buildTitle();
     p.Warn(m.msgTitle);
-    ShowResult(m.msgTitle);
+    screen.ShowResult(m.msgTitle);
 
     if (!IsScheduled(kind) || state.scanActionsWanted()) {
       if (slot->fileAttach()) {
         if (slot->userMsgType() == 'L') {
           const std::string file = subject;
-          CopyAttachment(file, subject, m, state, p.node());
+          CopyAttachment(file, subject, m, state, p.node(), screen);
         } else if (slot->userMsgType() == 'N') {
           m.msgAttach = true;
         }
       }
       const ActionResults results =
           ApplyUserActions(slot->secLevelAction(), slot->secLevelValue(), slot->secLevelLimit(),
-                           slot->groupAction(), ActionFlagsString(*slot), p.node(), state);
+                           slot->groupAction(), ActionFlagsString(*slot), p.node(), screen, state);
       LogActionResults(results, p.node());
     }
 
@@ -411,7 +414,7 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
   p.Write();
   m.SetSubject(subject);
   if (failure != kConditionsHold) {
-    LogConditionFailure(failure, p.node(), m.msgTitle);
+    LogConditionFailure(failure, p.node(), m.msgTitle, screen);
     return;
   }
 
@@ -422,8 +425,8 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
       "User");
 }
 
-void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText) {
-  ShowAction("Posting......");
+void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
+  screen.ShowAction("Posting......");
   if (kind == MessageKind::kSubsExpiry) return;
   const KivoConfig& config = CurrentConfig();
   OwnedRecord<StateRecord> state;
@@ -431,7 +434,7 @@ void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText) {
   const int n = state->eventMsgNo();
   if (n < 1 || n > MidnightBlock::kSlots) return;
   if (state->birthdayMsgPending() && config.midnight().birthday(n).userActive()) {
-    PostUserMessage(kind, nodeText);
+    PostUserMessage(kind, nodeText, screen);
   }
 }
 

@@ -102,8 +102,8 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
 
   for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
     const ConstMessageConfig slot = (ctx.config.midnight().*info.slot)(n);
-    ShowAction(kScanningText);
-    ShowResult(info.checkingText);
+    ctx.screen.ShowAction(kScanningText);
+    ctx.screen.ShowResult(info.checkingText);
     (state.*info.setMsgNo)(static_cast<uint16_t>(n));
     SaveRunState(ctx);
 

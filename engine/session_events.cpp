@@ -47,7 +47,7 @@ std::optional<char> ActivityLetter(const MainBlock& main, size_t firstSlot) {
 }
 
 void ReportInactive(RunContext& ctx, const EventKind& event) {
-  ShowResult(event.inactiveText);
+  ctx.screen.ShowResult(event.inactiveText);
   LogLine(LogType::kInfo, std::string(event.inactiveText) + ", No further action taken",
           ctx.nodeString);
 }
@@ -59,7 +59,7 @@ void StoreActivity(RunContext& ctx, char letter) {
   state.setActiveCheckState(letter);
   if (state.userExcluded()) {
     state.setActiveCheckState('S');
-    ShowResult("User is Excluded!");
+    ctx.screen.ShowResult("User is Excluded!");
     LogLine(LogType::kInfo, "User is Excluded!", ctx.nodeString);
   }
 }
@@ -126,14 +126,14 @@ void PostCarrierDrop(RunContext& ctx) {
 // The session ended inside an external program and nothing tells whether the carrier was
 // lost there: when carrier-drop messages are in use the sysop is told so; nothing is posted.
 void ReportUndeterminedDrop(RunContext& ctx) {
-  ShowAction(kScanningText);
+  ctx.screen.ShowAction(kScanningText);
   ReloadRunState(ctx);
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   if (const std::optional<char> letter = ActivityLetter(config->main(), kCarrierDrop.firstSlot)) {
     ctx.state->setActiveCheckState(ctx.state->userExcluded() ? 'S' : *letter);
     SaveRunState(ctx);
-    ShowAction(kWorkingText);
-    ShowResult("User was in an external program");
+    ctx.screen.ShowAction(kWorkingText);
+    ctx.screen.ShowResult("User was in an external program");
     LogLine(LogType::kInfo, "Unable to determine if the user dropped carrier!", ctx.nodeString);
     LogLine(LogType::kInfo, "Because they were in an external program.", ctx.nodeString);
     LogLine(LogType::kInfo, "No further action taken", ctx.nodeString);

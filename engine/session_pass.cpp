@@ -25,7 +25,7 @@ bool NoEventFound(const StateRecord& state) {
 
 // Answers false when the pass ends here: a failed logon whose carrier was lost.
 bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
-  ShowResult("All checks complete.....");
+  ctx.screen.ShowResult("All checks complete.....");
   if (LineContainsAny(logoff.precedingLine, {"Name not in user file", "Incorrect password"}) &&
       LogonFailedWithLostCarrier(ctx)) {
     LogLine(LogType::kWarning, "Incomplete logon... NO further action taken.", ctx.nodeString);
@@ -37,8 +37,8 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
 }
 
 void Finish(RunContext& ctx) {
-  ShowAction("Finished...");
-  ShowResult("All checks complete...");
+  ctx.screen.ShowAction("Finished...");
+  ctx.screen.ShowResult("All checks complete...");
   SaveRunState(ctx);
   LogBlankLine(ctx.nodeString);
 }
@@ -56,8 +56,8 @@ void RunSessionPass(RunContext& ctx) {
 
   ReloadRunState(ctx);
   if (mark == state.lastSessionMark()) {
-    ShowAction(kScanningText);
-    ShowResult("Same user as on previous run..");
+    ctx.screen.ShowAction(kScanningText);
+    ctx.screen.ShowResult("Same user as on previous run..");
     return;
   }
 

@@ -27,15 +27,15 @@ constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to s
 constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
 
-void ShowRecord(int64_t recordNo) {
-  ShowAction(kScanningUsersText);
-  ShowResult("Reading user record #" + std::to_string(recordNo));
+void ShowRecord(EngineScreen& screen, int64_t recordNo) {
+  screen.ShowAction(kScanningUsersText);
+  screen.ShowResult("Reading user record #" + std::to_string(recordNo));
 }
 
 // Opens USERS.BBS for a scan; the error screen 8 and the end of the run when it cannot be.
-void OpenUsersOrEnd(UsersFile& users, std::string_view usersPath) {
+void OpenUsersOrEnd(EngineScreen& screen, UsersFile& users, std::string_view usersPath) {
   if (!users.Open(usersPath).ok()) {
-    FatalError(8);
+    FatalError(screen, 8);
   }
 }
 
@@ -78,11 +78,11 @@ class BirthdayAndSubscriptionScan {
     ReloadRunState(ctx_);
 
     UsersFile users;
-    OpenUsersOrEnd(users, usersPath_);
+    OpenUsersOrEnd(ctx_.screen, users, usersPath_);
     birthdays_.Create(kBirthdayListFile);
     const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
       if (!Nameable(recordNo)) return false;
-      ShowRecord(recordNo);
+      ShowRecord(ctx_.screen, recordNo);
       Birthday(recordNo, user);
       Subscription(recordNo, user);
       return true;
@@ -127,7 +127,7 @@ class BirthdayAndSubscriptionScan {
       state_.setEventMsgNo(static_cast<uint16_t>(n));
       if (!birthday || !(slot.sysopActive() || slot.userActive())) continue;
 
-      ShowResult("Found user with birthday today");
+      ctx_.screen.ShowResult("Found user with birthday today");
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
       state_.setBirthdayUserName(user.name());
       SaveRunState(ctx_);
@@ -137,11 +137,12 @@ class BirthdayAndSubscriptionScan {
         continue;
       }
       state_.setBirthdayMsgPending(true);
-      ShowResult("Posting Birthday message");
+      ctx_.screen.ShowResult("Posting Birthday message");
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      PostThroughStateFile(
-          ctx_, [&] { PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString); });
+      PostThroughStateFile(ctx_, [&] {
+        PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
+      });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
       SaveRunState(ctx_);
@@ -156,7 +157,7 @@ class BirthdayAndSubscriptionScan {
       state_.setSubsMsgNo(static_cast<uint16_t>(n));
       if (todayNumber_ + slot.count() != *expiry) continue;
 
-      ShowResult("Found user with Subs date matching msg");
+      ctx_.screen.ShowResult("Found user with Subs date matching msg");
       const std::string name = user.name();
       state_.setUserName(name);
       state_.setSubsUserName(name);
@@ -271,12 +272,12 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
   SaveRunState(ctx);
 
   UsersFile users;
-  OpenUsersOrEnd(users, usersPath);
+  OpenUsersOrEnd(ctx.screen, users, usersPath);
   NameListFile recipients;
   recipients.Create(kScanListFile);
   const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
     if (!Nameable(recordNo)) return false;
-    ShowRecord(recordNo);
+    ShowRecord(ctx.screen, recordNo);
     if (user.security() < slot.minSecLevel() || user.security() > slot.maxSecLevel()) {
       return true;
     }
@@ -288,7 +289,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
     FlagsHold(slot, state);
     if (CheckConditions(slot, sexCode, age, state) != kConditionsHold) return true;
 
-    ShowResult("Posting message");
+    ctx.screen.ShowResult("Posting message");
     recipients.Append(name);
     state.setWhoToCount(ListCounterFor(recipients.count()));
     PostUserPart(ctx, kind);

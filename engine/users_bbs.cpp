@@ -146,11 +146,11 @@ int32_t UserRecordNoOf(const StateRecord& state) {
 
 bool LookUpCaller(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  ctx.screen.ShowAction(kScanningText);
   const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
   UsersFile users;
   if (ResultCode rc = users.Open(path); !rc.ok()) {
-    FatalError(8);
+    FatalError(ctx.screen, 8);
   }
   int64_t recordNo = -1;
   OwnedUserRecord record;
@@ -163,7 +163,7 @@ bool LookUpCaller(RunContext& ctx) {
     SaveRunState(ctx);
     return true;
   }
-  ShowResult("User NOT found in userbase!");
+  ctx.screen.ShowResult("User NOT found in userbase!");
   LogLine(LogType::kWarning, "Incomplete logon.... User NOT in RA userbase.", ctx.nodeString);
   LogLine(LogType::kWarning, "No further action taken.", ctx.nodeString);
   state.setCarrierDropState('X');
