@@ -42,8 +42,8 @@ bool SessionHoldsKeyword(const RunContext& ctx, const std::string& keyword) {
 // The configuration a trigger's slots are read from, once the state record is read back and
 // saved; none when the caller is excluded from messages.
 std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
-  ReloadRunState(ctx);
-  SaveRunState(ctx);
+  ReloadRunState(ctx.state);
+  SaveRunState(ctx.state);
   if (ctx.state.view().userExcluded()) return nullptr;
   return CurrentConfigCopy();
 }
@@ -63,9 +63,9 @@ void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const ConstMessageCon
 
 void PostTimesOn(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
   state.setTimesOnMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   if (state.userExcluded() || ctx.incompleteLogon) return;
 
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
@@ -75,12 +75,12 @@ void PostTimesOn(RunContext& ctx) {
     if (!CallsEqual(state.userCalls(), slot.count())) continue;
     ctx.screen.ShowAction("Checking for Times On messages");
     state.setTimesOnMsgNo(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     PostAnnouncedParts(ctx, MessageKind::kTimesOn, slot, sysopName);
     ctx.screen.ShowResult("Times On messages complete");
   }
   state.setTimesOnMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void PostKeywords(RunContext& ctx) {
@@ -97,12 +97,12 @@ void PostKeywords(RunContext& ctx) {
       ctx.screen.ShowAction(kScanningText);
       LogLine(LogType::kInfo, "Found \"" + keyword + "\" Keyword", ctx.nodeString);
       state.setKeywordMsgNo(static_cast<uint16_t>(n));
-      SaveRunState(ctx);
+      SaveRunState(ctx.state);
       if (slot.sysopActive()) PostSysopPart(ctx, MessageKind::kKeyword, slot, sysopName);
       if (slot.userActive()) PostUserPart(ctx, MessageKind::kKeyword);
     }
     state.setKeywordMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 }
 
@@ -115,7 +115,7 @@ void PostNthCall(RunContext& ctx) {
     const ConstMessageConfig slot = config->main().nthCall(n);
     ctx.screen.ShowAction("Checking for Nth Call messages");
     state.setNthCallMsgNo(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     if (slot.count() != 0) {
       if (CallsAreMultiple(state.userCalls(), slot.count())) {
         PostAnnouncedParts(ctx, MessageKind::kNthCall, slot, sysopName);
@@ -123,7 +123,7 @@ void PostNthCall(RunContext& ctx) {
       ctx.screen.ShowResult("Nth Call messages complete");
     }
     state.setNthCallMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 }
 

@@ -156,7 +156,7 @@ void ShowScanning(EngineScreen& screen, std::string_view group) {
 // Runs and logs a due entry, then takes the state record back from KIVO.DAT.
 void RunEntry(RunContext& ctx, const ConstExternalConfig& entry) {
   (void)RunAndLogExternal(ctx, entry.commandLine());
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
 }
 
 }  // namespace
@@ -267,7 +267,7 @@ void RunScheduledExternals(RunContext& ctx) {
     if (!due) continue;
     RunEntry(ctx, entry);
     ctx.state->setRegularExtLastRun(i, today);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {

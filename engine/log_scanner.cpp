@@ -274,8 +274,8 @@ void TestUploads(RunContext& ctx) {
   }
   state.setUploadCount(static_cast<uint16_t>(k - 1));
   // The engine's copy is what the file holds.
-  SaveRunState(ctx);
-  ReloadRunState(ctx);
+  SaveRunState(ctx.state);
+  ReloadRunState(ctx.state);
   reader.Close();
 }
 

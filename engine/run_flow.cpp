@@ -46,7 +46,7 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
   if (LookForCallers(ctx)) {
     RunSessionPass(ctx);
   } else {
-    EnsureStateFile(ctx);
+    EnsureStateFile(ctx.state, ctx.configRa);
   }
   RunDailyCheck(ctx);
 }

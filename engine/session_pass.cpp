@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/state_record.h"
+#include "engine/caller_lookup.h"
 #include "engine/counting_triggers.h"
 #include "engine/engine_log.h"
 #include "engine/exclusion.h"
@@ -39,7 +40,7 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
 void Finish(RunContext& ctx) {
   ctx.screen.ShowAction("Finished...");
   ctx.screen.ShowResult("All checks complete...");
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   LogBlankLine(ctx.nodeString);
 }
 
@@ -47,14 +48,14 @@ void Finish(RunContext& ctx) {
 
 void RunSessionPass(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  EnsureStateFile(ctx);
+  EnsureStateFile(ctx.state, ctx.configRa);
 
   const std::optional<std::string> sessionLine = FindSessionStart(ctx.raLogPath);
   if (!sessionLine) return;
   const std::string callerName = CallerNameOf(*sessionLine, ctx.configRa->logStyle());
   const std::string mark = SessionMarkOf(*sessionLine);
 
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
   if (mark == state.lastSessionMark()) {
     ctx.screen.ShowAction(kScanningText);
     ctx.screen.ShowResult("Same user as on previous run..");
@@ -69,7 +70,7 @@ void RunSessionPass(RunContext& ctx) {
   state.setScanActionsWanted(false);
   state.setBirthdayMsgPending(false);
   state.setFileAttachPath(ctx.configRa->fileAttachPath());
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   RunExclusionTest(ctx);
   TestNewUser(ctx);
@@ -84,7 +85,7 @@ void RunSessionPass(RunContext& ctx) {
     state.setDoorLogLine("");
   }
   TestUploads(ctx);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   if (NoEventFound(state)) {
     if (!ReportQuietSession(ctx, logoff)) return;
@@ -94,12 +95,12 @@ void RunSessionPass(RunContext& ctx) {
       return;
     }
     PostSessionEvents(ctx);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   // Every session that is no watchdog session gets the counting triggers, events or not.
   if (state.watchdogState() != 'W' && LookUpCaller(ctx)) {
     RunCountingTriggers(ctx);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   Finish(ctx);
 }

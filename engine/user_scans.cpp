@@ -6,14 +6,14 @@
 #include "common/dates.h"
 #include "common/midnight_block.h"
 #include "common/state_record.h"
-#include "engine/conditions.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
-#include "engine/posting.h"
+#include "engine/posting/conditions.h"
+#include "engine/posting/posting.h"
+#include "engine/posting/template_expansion.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 #include "engine/users_bbs.h"
 #include "platform/runtime_error.h"
 
@@ -74,8 +74,8 @@ class BirthdayAndSubscriptionScan {
     state_.setBirthdayMsgPending(false);
     state_.setSubsMsgPending(false);
     state_.setBirthdayNameCount(1);
-    SaveRunState(ctx_);
-    ReloadRunState(ctx_);
+    SaveRunState(ctx_.state);
+    ReloadRunState(ctx_.state);
 
     UsersFile users;
     OpenUsersOrEnd(ctx_.screen, users, usersPath_);
@@ -107,7 +107,7 @@ class BirthdayAndSubscriptionScan {
     state_.setBirthdayNameCount(1);
     state_.setBirthdayUserName("");
     state_.setSubsUserName("");
-    SaveRunState(ctx_);
+    SaveRunState(ctx_.state);
     birthdays_.Close();
     (void)DeleteFile(kBirthdayListFile);
   }
@@ -130,7 +130,7 @@ class BirthdayAndSubscriptionScan {
       ctx_.screen.ShowResult("Found user with birthday today");
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
       state_.setBirthdayUserName(user.name());
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
       if (!slot.userActive()) continue;
       if (!FlagsHold(slot, state_) || !LanguageHolds(slot, state_) ||
           !SexConditionHolds(SexCode(slot.sexCond()), state_)) {
@@ -140,12 +140,12 @@ class BirthdayAndSubscriptionScan {
       ctx_.screen.ShowResult("Posting Birthday message");
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      PostThroughStateFile(ctx_, [&] {
+      PostThroughStateFile(ctx_.state, [&] {
         PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
       });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
     }
   }
 
@@ -162,7 +162,7 @@ class BirthdayAndSubscriptionScan {
       state_.setUserName(name);
       state_.setSubsUserName(name);
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
       if (FlagsHold(slot, state_) && LanguageHolds(slot, state_) &&
           SexConditionHolds(SexCode(slot.sexCond()), state_) && GroupHolds(slot, state_)) {
         state_.setSubsMsgPending(true);
@@ -178,7 +178,7 @@ class BirthdayAndSubscriptionScan {
       }
       state_.setSubsUserName("");
       state_.setUserRecordNo(0);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
     }
     state_.setSubsMsgNo(0);
   }
@@ -196,8 +196,8 @@ class BirthdayAndSubscriptionScan {
       record.setDownloadsK(0);
     });
     if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "rewrite");
-    ReloadRunState(ctx_);
-    SaveRunState(ctx_);
+    ReloadRunState(ctx_.state);
+    SaveRunState(ctx_.state);
   }
 
   RunContext& ctx_;
@@ -269,7 +269,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
   const std::string sysopName = ctx.config.main().setup().sysopName();
   const int sexCode = SexCode(slot.sexCond());
   state.setScanActionsWanted(false);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   UsersFile users;
   OpenUsersOrEnd(ctx.screen, users, usersPath);
@@ -309,7 +309,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
 
   state.setScanActionsWanted(false);
   state.setWhoToCount(1);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   recipients.Close();
   (void)DeleteFile(kScanListFile);
 }

@@ -1,5 +1,5 @@
 // Conditions on the user and actions on his USERS.BBS record.
-#include "engine/conditions.h"
+#include "engine/posting/conditions.h"
 
 #include <gtest/gtest.h>
 

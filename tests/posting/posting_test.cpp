@@ -1,6 +1,6 @@
 // Posting end to end: KIVO.CFG, KIVO.DAT, USERS.BBS and the templates in a temporary
 // installation, the messages read back from the Hudson and JAM bases.
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 
 #include <gtest/gtest.h>
 

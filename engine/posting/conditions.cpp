@@ -1,4 +1,4 @@
-#include "engine/conditions.h"
+#include "engine/posting/conditions.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 
 #include <array>
 #include <optional>
@@ -6,14 +6,14 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "common/text_utils.h"
-#include "engine/attachment.h"
-#include "engine/conditions.h"
 #include "engine/engine_log.h"
-#include "engine/pending_message.h"
-#include "engine/post_message.h"
+#include "engine/posting/attachment.h"
+#include "engine/posting/conditions.h"
+#include "engine/posting/pending_message.h"
+#include "engine/posting/post_message.h"
+#include "engine/posting/template_expansion.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
 

@@ -1,4 +1,4 @@
-#include "engine/post_message.h"
+#include "engine/posting/post_message.h"
 
 #include <cstdio>
 #include <memory>

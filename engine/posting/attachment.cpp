@@ -1,11 +1,11 @@
-#include "engine/attachment.h"
+#include "engine/posting/attachment.h"
 
 #include <array>
 #include <cstdint>
 
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
-#include "engine/post_message.h"
+#include "engine/posting/post_message.h"
 #include "engine/status_box.h"
 #include "platform/shared_file.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/posting/template_expansion.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 
 namespace kivo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/state_record.h"
-#include "engine/pending_message.h"
+#include "engine/posting/pending_message.h"
 #include "engine/status_box.h"
 
 namespace kivo {
