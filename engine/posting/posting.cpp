@@ -1,6 +1,5 @@
 #include "engine/posting/posting.h"
 
-#include <array>
 #include <optional>
 
 #include "common/kivo_config.h"
@@ -9,6 +8,7 @@
 #include "engine/engine_log.h"
 #include "engine/posting/attachment.h"
 #include "engine/posting/conditions.h"
+#include "engine/posting/kind_table.h"
 #include "engine/posting/pending_message.h"
 #include "engine/posting/post_message.h"
 #include "engine/posting/template_expansion.h"
@@ -20,96 +20,6 @@
 namespace kivo {
 
 namespace {
-
-// What each kind is: its configuration, its sysop report and its user message. A kind
-// without a part has an empty title (sysop) or an empty log title (user).
-struct KindRow {
-  MessageKind kind;
-  std::optional<ConfigKind> config;
-  std::string_view sysopTitle;  // "#" n follows when numbered
-  bool sysopNumbered;
-  std::string_view sysopCounter;
-  bool sysopConditions;          // the sysop report is checked against conditions 1 to 5
-  std::string_view userSubject;  // default subject
-  std::string_view userTitle;    // log title
-  std::string_view userCounter;
-  bool userConditions;  // the user message is checked against all six conditions
-};
-
-constexpr std::array<KindRow, 15> kKinds = {{
-    {MessageKind::kCarrierDrop, ConfigKind::kCarrierDrop, "Carrier Drop Report", true,
-     "SYSDROPPOSTED", true, "Carrier Drop!", "Carrier Drop Message", "USERDROPPOSTED", true},
-    {MessageKind::kUpload, ConfigKind::kUpload, "Upload Report", true, "SYSUPLDPOSTED", true,
-     "Thanks for the Upload", "Upload Message", "USERUPLDPOSTED", true},
-    {MessageKind::kNewUser, ConfigKind::kWelcome, "New User Report", true, "SYSWELCPOSTED", true,
-     "Welcome to ", "Welcome Message", "USERWELCPOSTED", true},
-    {MessageKind::kWatchdog, ConfigKind::kWatchdog, "WatchDog Report", true, "SYSWDOGPOSTED", true,
-     "Password!", "WatchDog Message", "USERWDOGPOSTED", true},
-    {MessageKind::kBirthdayUser, ConfigKind::kBirthday, "", false, "", false, "Happy Birthday!",
-     "Birthday Message", "USERBDAYPOSTED", true},
-    {MessageKind::kBirthdayReport, ConfigKind::kBirthday, "Birthday Report", false, "SYSBDAYPOSTED",
-     false, "", "", "", false},
-    {MessageKind::kDailyReport, ConfigKind::kDailyReport, "Daily Activity Report", false,
-     "SYSDAILYPOSTED", false, "", "", "", false},
-    {MessageKind::kTimesOn, ConfigKind::kTimesOn, "Times On Report", false, "SYSTIMESONPOSTED",
-     true, "Times on", "Times On Message", "USERTIMESONPOSTED", true},
-    {MessageKind::kKeyword, ConfigKind::kKeyword, "Keyword Report", true, "SYSKEYWORDPOSTED", true,
-     "Last call", "Keyword message", "USERKEYWORDPOSTED", true},
-    {MessageKind::kWeeklyReport, ConfigKind::kWeeklyReport, "Weekly Activity Report", false,
-     "SYSDAILYWEEK", false, "", "", "", false},
-    {MessageKind::kNthCall, ConfigKind::kNthCall, "Nth Call Report", true, "SYSNTHCALLPOSTED", true,
-     "Last call", "Nth Call message", "USERNTHCALLPOSTED", true},
-    {MessageKind::kMonthly, ConfigKind::kMonthly, "Monthly Msg Report", true, "SYSMONTHLYPOSTED",
-     false, "Monthly Message", "Monthly message", "USERMONTHLYPOSTED", false},
-    {MessageKind::kYearly, ConfigKind::kYearly, "Yearly Msg Report", true, "SYSYEARLYPOSTED", false,
-     "Yearly Message", "Yearly message", "USERYEARLYPOSTED", false},
-    {MessageKind::kRegular, ConfigKind::kRegular, "Regular Post Report", true, "SYSREGULARPOSTED",
-     false, "Regular Post Message", "Regular Post message", "USERREGULARPOSTED", false},
-    {MessageKind::kSubsExpiry, ConfigKind::kSubsExpiry, "Subscription Report", true,
-     "SYSSUBSPOSTED", true, "Subscription Message", "Subscription message", "USERSUBSPOSTED", true},
-}};
-
-const KindRow* RowOf(MessageKind kind) {
-  for (const KindRow& row : kKinds) {
-    if (row.kind == kind) return &row;
-  }
-  return nullptr;
-}
-
-bool IsScheduled(MessageKind kind) {
-  return kind == MessageKind::kMonthly || kind == MessageKind::kYearly ||
-         kind == MessageKind::kRegular;
-}
-
-// The message number of a kind, from the state record's field for it.
-int MessageNumberOf(MessageKind kind, const StateRecord& s) {
-  switch (kind) {
-    case MessageKind::kCarrierDrop:
-    case MessageKind::kUpload:
-    case MessageKind::kNewUser:
-    case MessageKind::kWatchdog:
-    case MessageKind::kBirthdayUser:
-      return s.eventMsgNo();
-    case MessageKind::kBirthdayReport:
-      return 1;
-    case MessageKind::kTimesOn:
-      return s.timesOnMsgNo();
-    case MessageKind::kKeyword:
-      return s.keywordMsgNo();
-    case MessageKind::kNthCall:
-      return s.nthCallMsgNo();
-    case MessageKind::kMonthly:
-      return s.monthlyMsgNo();
-    case MessageKind::kYearly:
-      return s.yearlyMsgNo();
-    case MessageKind::kRegular:
-      return s.regularMsgNo();
-    case MessageKind::kSubsExpiry:
-      return s.subsMsgNo();
-    default:
-      return 0;
-  }
-}
 
 std::string AddressText(const FidoAddress& a) {
   return std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node) + "." +
@@ -218,6 +128,110 @@ class Posting {
   EngineScreen& screen_;
 };
 
+// The steps of a user message.
+
+// The code of the first of the slot's six conditions the user fails, or kConditionsHold. The
+// flag check is kept as flagsMatch in KIVO.DAT.
+int UserConditionFailure(Posting& p, const ConstMessageConfig& slot) {
+  StateRecord& state = p.state();
+  const int sexCode = SexCode(slot.sexCond());
+  const int age = UserAge(state.userBirthDate(), CurrentClock().Now());
+  CheckFlags(CondFlagsString(slot), state);
+  return CheckConditions(slot, sexCode, age, state);
+}
+
+// The addressee the state record names for the kind: the birthday user, the subscriber, or the
+// caller; a scheduled post is addressed by AddressScheduledPost.
+void AddressUserMessage(Posting& p, MessageKind kind) {
+  StateRecord& state = p.state();
+  PendingMessage& m = p.message();
+  switch (kind) {
+    case MessageKind::kBirthdayUser:
+      m.SetTo(state.birthdayUserName());
+      break;
+    case MessageKind::kSubsExpiry:
+      m.SetTo(state.subsUserName());
+      p.Write();
+      break;
+    default:
+      if (!IsScheduled(kind)) m.SetTo(state.userName());
+      break;
+  }
+}
+
+// A scheduled post goes to the slot's postTo: "@all" (any case) is the user the scan chose,
+// any other text names the user, who then is the user of the state record.
+void AddressScheduledPost(Posting& p, const ConstMessageConfig& slot) {
+  StateRecord& state = p.state();
+  PendingMessage& m = p.message();
+  p.Write();
+  const std::string postTo = slot.postTo();
+  m.SetTo(postTo);
+  if (LowerCase(postTo) != "@all") {
+    state.setUserName(postTo);
+  } else {
+    m.SetTo(state.userName());
+  }
+  p.Write();
+  p.Read();
+}
+
+// "Posting <title> #n", with the caller's calls for times-on messages and the addressee for
+// the kinds that are not addressed to the caller.
+void TitleUserMessage(Posting& p, const KindRow& row, int n) {
+  PendingMessage& m = p.message();
+  std::string title = "Posting " + std::string(row.user.title) + " #" + std::to_string(n);
+  if (row.kind == MessageKind::kTimesOn) {
+    title += " (#" + std::to_string(p.state().userCalls()) + " calls)";
+  }
+  if (row.kind == MessageKind::kBirthdayUser || row.kind == MessageKind::kSubsExpiry ||
+      IsScheduled(row.kind)) {
+    title += " to " + m.msgTo;
+  }
+  m.msgTitle = PendingMessage::Cut(title, PendingMessage::kTitleCapacity);
+}
+
+// The slot's subject with its metastrings expanded; the kind's default (with the system's name
+// behind a welcome's) when that comes out empty.
+std::string UserMessageSubject(Posting& p, const KindRow& row, const ConstMessageConfig& slot) {
+  ExpansionContext context = p.Context();
+  std::string subject = PendingMessage::Cut(ExpandMetastrings(slot.subject(), context),
+                                            PendingMessage::kSubjectCapacity);
+  if (!subject.empty()) return subject;
+  subject = row.user.subject;
+  if (row.kind == MessageKind::kNewUser) subject += p.setup().systemName();
+  return PendingMessage::Cut(subject, PendingMessage::kSubjectCapacity);
+}
+
+// The slot's file attach (a local message copies the file named by the subject, a netmail
+// message marks it) and its actions on the user's record, logged.
+void ActOnUser(Posting& p, const ConstMessageConfig& slot, std::string& subject) {
+  StateRecord& state = p.state();
+  PendingMessage& m = p.message();
+  if (slot.fileAttach()) {
+    if (slot.userMsgType() == 'L') {
+      const std::string file = subject;
+      CopyAttachment(file, subject, m, state, p.node(), p.screen());
+    } else if (slot.userMsgType() == 'N') {
+      m.msgAttach = true;
+    }
+  }
+  const ActionResults results =
+      ApplyUserActions(slot.secLevelAction(), slot.secLevelValue(), slot.secLevelLimit(),
+                       slot.groupAction(), ActionFlagsString(slot), p.node(), p.screen(), state);
+  LogActionResults(results, p.node());
+}
+
+// From the sysop or the co-sysop the slot names, with the slot's template, into the slot's area
+// (or the default user area).
+void SetSenderTemplateAndArea(Posting& p, const ConstMessageConfig& slot) {
+  PendingMessage& m = p.message();
+  const int from = slot.postFrom();
+  m.SetFrom(from >= 1 && from <= 3 ? slot.coSysops(from) : p.setup().sysopName());
+  m.templatePath = p.setup().templateDir() + slot.userTemplate();
+  m.areaId = ResolveAreaId(slot.userArea(), p.setup().defaultUserArea(), p.state().msgBasePath());
+}
+
 // What a sysop report is made of, from a message slot or from a report record.
 struct SysopPart {
   std::string area;
@@ -231,9 +245,9 @@ struct SysopPart {
 
 std::string SysopReportTitle(MessageKind kind, int messageNumber) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->sysopTitle.empty()) return {};
-  std::string title(row->sysopTitle);
-  if (row->sysopNumbered) title += " #" + std::to_string(messageNumber);
+  if (row == nullptr || row->sysop.title.empty()) return {};
+  std::string title(row->sysop.title);
+  if (row->sysop.numbered) title += " #" + std::to_string(messageNumber);
   return title;
 }
 
@@ -249,7 +263,7 @@ std::string ResolveAreaId(std::string_view field, std::string_view defaultArea,
 
 void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->sysopTitle.empty()) return;
+  if (row == nullptr || row->sysop.title.empty()) return;
   Posting p(nodeText, screen);
   StateRecord& state = p.state();
   PendingMessage& m = p.message();
@@ -270,14 +284,14 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& 
   m.msgTitle = PendingMessage::Cut(SysopReportTitle(kind, n), PendingMessage::kSysopTitleCapacity);
 
   bool passes = true;
-  if (row->sysopConditions) {
+  if (row->sysop.conditions) {
     const int sexCode = SexCode(slot->sexCond());
     CheckFlags(CondFlagsString(*slot), state);
     passes = SysopConditionsHold(*slot, sexCode, state);
   }
 
   if (passes) {
-    p.Count(row->sysopCounter);
+    p.Count(row->sysop.counter);
     p.SetUpMail(part.msgType, part.origin, part.originAddress, false, FidoAddress{});
     p.Write();
     std::string posting = "Posting Sysop " + m.msgTitle;
@@ -309,115 +323,46 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& 
 
 void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->userTitle.empty()) return;
+  if (row == nullptr || row->user.title.empty()) return;
   Posting p(nodeText, screen);
-  StateRecord& state = p.state();
-  PendingMessage& m = p.message();
-  m.msgFrom.clear();
-  const int n = MessageNumberOf(kind, state);
+  p.message().msgFrom.clear();
+  const int n = MessageNumberOf(kind, p.state());
   const std::optional<ConstMessageConfig> slot = p.Slot(*row->config, n);
   if (!slot) return;
 
-  auto setAddressee = [&] {
-    switch (kind) {
-      case MessageKind::kBirthdayUser:
-        m.SetTo(state.birthdayUserName());
-        break;
-      case MessageKind::kSubsExpiry:
-        m.SetTo(state.subsUserName());
-        p.Write();
-        break;
-      default:
-        if (!IsScheduled(kind)) m.SetTo(state.userName());
-        break;
-    }
-  };
-  auto buildTitle = [&] {
-    std::string title = "Posting " + std::string(row->userTitle) + " #" + std::to_string(n);
-    if (kind == MessageKind::kTimesOn) {
-      title += " (#" + std::to_string(state.userCalls()) + " calls)";
-    }
-    if (kind == MessageKind::kBirthdayUser || kind == MessageKind::kSubsExpiry ||
-        IsScheduled(kind)) {
-      title += " to " + m.msgTo;
-    }
-    m.msgTitle = PendingMessage::Cut(title, PendingMessage::kTitleCapacity);
-  };
-
-  int failure = kConditionsHold;
-  if (row->userConditions) {
-    const int sexCode = SexCode(slot->sexCond());
-    const int age = UserAge(state.userBirthDate(), CurrentClock().Now());
-    CheckFlags(CondFlagsString(*slot), state);
-    failure = CheckConditions(*slot, sexCode, age, state);
-  }
-
-  std::string subject;
+  // 1. The user against the slot's conditions; a user who fails them gets nothing.
+  const int failure = row->user.conditions ? UserConditionFailure(p, *slot) : kConditionsHold;
   if (failure != kConditionsHold) {
-    setAddressee();
-    buildTitle();
-  } else {
-    p.Count(row->userCounter);
-    p.SetUpMail(slot->userMsgType(), slot->userOrigin(), slot->originAddress(MessageSide::kUser),
-                IsScheduled(kind), slot->destAddress());
+    AddressUserMessage(p, kind);
+    TitleUserMessage(p, *row, n);
     p.Write();
-    setAddressee();
-
-    if (IsScheduled(kind)) {
-      // "@all" (any case) goes to the user the scan chose; any other text names the user.
-      p.Write();
-      const std::string postTo = slot->postTo();
-      m.SetTo(postTo);
-      if (LowerCase(postTo) != "@all") {
-        state.setUserName(postTo);
-      } else {
-        m.SetTo(state.userName());
-      }
-      p.Write();
-      p.Read();
-    }
-
-    ExpansionContext subjectContext = p.Context();
-    subject = PendingMessage::Cut(ExpandMetastrings(slot->subject(), subjectContext),
-                                  PendingMessage::kSubjectCapacity);
-    if (subject.empty()) {
-      subject = row->userSubject;
-      if (kind == MessageKind::kNewUser) subject += p.setup().systemName();
-      subject = PendingMessage::Cut(subject, PendingMessage::kSubjectCapacity);
-    }
-
-    buildTitle();
-    p.Warn(m.msgTitle);
-    screen.ShowResult(m.msgTitle);
-
-    if (!IsScheduled(kind) || state.scanActionsWanted()) {
-      if (slot->fileAttach()) {
-        if (slot->userMsgType() == 'L') {
-          const std::string file = subject;
-          CopyAttachment(file, subject, m, state, p.node(), screen);
-        } else if (slot->userMsgType() == 'N') {
-          m.msgAttach = true;
-        }
-      }
-      const ActionResults results =
-          ApplyUserActions(slot->secLevelAction(), slot->secLevelValue(), slot->secLevelLimit(),
-                           slot->groupAction(), ActionFlagsString(*slot), p.node(), screen, state);
-      LogActionResults(results, p.node());
-    }
-
-    const int from = slot->postFrom();
-    m.SetFrom(from >= 1 && from <= 3 ? slot->coSysops(from) : p.setup().sysopName());
-    m.templatePath = p.setup().templateDir() + slot->userTemplate();
-    m.areaId = ResolveAreaId(slot->userArea(), p.setup().defaultUserArea(), state.msgBasePath());
-  }
-
-  p.Write();
-  m.SetSubject(subject);
-  if (failure != kConditionsHold) {
-    LogConditionFailure(failure, p.node(), m.msgTitle, screen);
+    p.message().SetSubject("");
+    LogConditionFailure(failure, p.node(), p.message().msgTitle, screen);
     return;
   }
 
+  // 2. Counted as soon as the user passes, then addressed.
+  p.Count(row->user.counter);
+  p.SetUpMail(slot->userMsgType(), slot->userOrigin(), slot->originAddress(MessageSide::kUser),
+              IsScheduled(kind), slot->destAddress());
+  p.Write();
+  AddressUserMessage(p, kind);
+  if (IsScheduled(kind)) AddressScheduledPost(p, *slot);
+
+  // 3. Subject and title, announced.
+  std::string subject = UserMessageSubject(p, *row, *slot);
+  TitleUserMessage(p, *row, n);
+  p.Warn(p.message().msgTitle);
+  screen.ShowResult(p.message().msgTitle);
+
+  // 4. The attachment and the actions on the user's record (a scheduled post only when its
+  //    scan asks for them).
+  if (!IsScheduled(kind) || p.state().scanActionsWanted()) ActOnUser(p, *slot, subject);
+
+  // 5. Sender, template and area, then the message itself.
+  SetSenderTemplateAndArea(p, *slot);
+  p.Write();
+  p.message().SetSubject(subject);
   p.PostAndReport(
       [](const PendingMessage& posted) {
         return "User message From: " + posted.msgFrom + " saved";
