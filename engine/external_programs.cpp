@@ -149,9 +149,9 @@ std::vector<std::string> SplitOnBlanks(std::string_view text) {
 }
 
 // Shows the group at work for an active entry.
-void ShowScanning(std::string_view group) {
-  ShowAction(kScanningText);
-  ShowResult("Executing '" + std::string(group) + "' external programs");
+void ShowScanning(EngineScreen& screen, std::string_view group) {
+  screen.ShowAction(kScanningText);
+  screen.ShowResult("Executing '" + std::string(group) + "' external programs");
 }
 
 // Runs and logs a due entry, then takes the state record back from KIVO.DAT (inside the
@@ -262,27 +262,27 @@ void RunScheduledExternals(RunContext& ctx) {
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ConstExternalConfig entry = externals.regularExternals(i);
     if (!entry.active()) continue;
-    ShowScanning("Regular");
+    ShowScanning(ctx.screen, "Regular");
     const int32_t lastRun = ctx.state->regularExtLastRun(i);
     // In 64 bits: a garbage day number in KIVO.DAT must not overflow.
     const bool due = lastRun == 0 || int64_t{lastRun} + entry.frequency() == today;
     if (!due) continue;
     RunEntry(ctx, entry);
     ctx.state->setRegularExtLastRun(i, today);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ConstExternalConfig entry = externals.monthlyExternals(i);
     if (!entry.active()) continue;
-    ShowScanning("monthly");
+    ShowScanning(ctx.screen, "monthly");
     if (entry.runDay() == now.day) RunEntry(ctx, entry);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ConstExternalConfig entry = externals.yearlyExternals(i);
     if (!entry.active()) continue;
-    ShowScanning("Yearly");
+    ShowScanning(ctx.screen, "Yearly");
     if (entry.runDay() == now.day && entry.runMonth() == now.month) RunEntry(ctx, entry);
   }
 }

@@ -1,4 +1,4 @@
-#include "engine/conditions.h"
+#include "engine/posting/conditions.h"
 
 #include <array>
 
@@ -135,14 +135,14 @@ int CheckConditions(const ConstMessageConfig& slot, int sexCode, int age,
 
 ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint16_t groupAction,
                                std::string_view actionFlags, std::string_view nodeText,
-                               StateRecord& state) {
+                               EngineScreen& screen, StateRecord& state) {
   ActionResults results;
   WriteStateFile(state);
 
   const std::string path = UsersBbsPath(state.msgBasePath());
   UsersFile users;
   if (!users.Open(path).ok()) {
-    FatalError(8);
+    FatalError(screen, 8);
   }
   const int64_t recordNo = state.userRecordNo() == -1 ? 0 : UserRecordNoOf(state);
   OwnedUserRecord record;
@@ -256,11 +256,12 @@ void LogActionResults(const ActionResults& results, std::string_view nodeText) {
   }
 }
 
-void LogConditionFailure(int code, std::string_view nodeText, std::string_view title) {
+void LogConditionFailure(int code, std::string_view nodeText, std::string_view title,
+                         EngineScreen& screen) {
   if (std::string_view text = ConditionFailureText(code); !text.empty()) Warn(text, nodeText);
   const std::string refused = "NOT " + std::string(title) + " to User";
   Warn(refused, nodeText);
-  ShowResult(refused);
+  screen.ShowResult(refused);
 }
 
 }  // namespace kivo

@@ -1,4 +1,4 @@
-#include "engine/disk_report.h"
+#include "engine/posting/disk_report.h"
 
 #include "platform/disk_space.h"
 

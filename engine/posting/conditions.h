@@ -14,6 +14,7 @@
 
 #include "common/message_config.h"
 #include "common/state_record.h"
+#include "engine/status_box.h"
 #include "platform/clock.h"
 
 namespace kivo {
@@ -79,7 +80,7 @@ struct ActionResults {
 // changed.
 ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint16_t groupAction,
                                std::string_view actionFlags, std::string_view nodeText,
-                               StateRecord& state);
+                               EngineScreen& screen, StateRecord& state);
 
 // "Users 'Group' " + the group result (when there is one), then "Users Security level " +
 // the security result (unless it is "Not Setup").
@@ -87,6 +88,7 @@ void LogActionResults(const ActionResults& results, std::string_view nodeText);
 
 // The text of the failure code, then "NOT " + title + " to User", which is also shown as the
 // status box's result.
-void LogConditionFailure(int code, std::string_view nodeText, std::string_view title);
+void LogConditionFailure(int code, std::string_view nodeText, std::string_view title,
+                         EngineScreen& screen);
 
 }  // namespace kivo

@@ -22,17 +22,19 @@
 #include <string_view>
 
 #include "common/message_kinds.h"
+#include "engine/status_box.h"
 
 namespace kivo {
 
-// Posts one sysop report of `kind` to reportTo of the state record.
-void PostSysopReport(MessageKind kind, std::string_view nodeText);
+// Posts one sysop report of `kind` to reportTo of the state record. The steps are logged with
+// `nodeText` and shown on `screen`.
+void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
 // Posts one user message of `kind`.
-void PostUserMessage(MessageKind kind, std::string_view nodeText);
+void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
 // For the birthday scan: shows the action "Posting......", then posts the user message when
 // birthdayMsgPending is set, the user part of birthday message eventMsgNo is active, and the
 // kind is not subscription expiry.
-void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText);
+void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
 
 // The title of a sysop report, also its subject: "Upload Report #3", "Times On Report", ...
 // Empty for a kind without a sysop report.

@@ -1,10 +1,10 @@
-#include "engine/metastrings.h"
+#include "engine/posting/metastrings.h"
 
 #include <cstdint>
 
 #include "common/dates.h"
 #include "common/text_utils.h"
-#include "engine/conditions.h"
+#include "engine/posting/conditions.h"
 #include "engine/users_bbs.h"
 
 namespace kivo {

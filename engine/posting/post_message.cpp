@@ -1,4 +1,4 @@
-#include "engine/post_message.h"
+#include "engine/posting/post_message.h"
 
 #include <cstdio>
 #include <memory>
@@ -62,7 +62,7 @@ Message ComposeMessage(BufferedTextReader& reader, ExpansionContext& context) {
 
 }  // namespace
 
-PostOutcome PostMessage(ExpansionContext& context) {
+PostOutcome PostMessage(ExpansionContext& context, EngineScreen& screen) {
   PendingMessage& m = context.message;
   const std::string& node = context.nodeText;
   m.msgSaved = false;
@@ -76,13 +76,13 @@ PostOutcome PostMessage(ExpansionContext& context) {
   if (!CloseArea(std::move(area))) {
     const std::string text = "Unable to open Msg base : " + m.areaId;
     LogLine(LogType::kWarning, text, node);
-    ShowResult(text);
+    screen.ShowResult(text);
     m.msgSaved = false;
   }
   if (!reader.CloseReader()) {
     const std::string text = "Unable to open Msg text file : " + m.templatePath;
     LogLine(LogType::kWarning, text, node);
-    ShowResult(text);
+    screen.ShowResult(text);
     m.msgSaved = false;
   }
   return m.msgSaved ? PostOutcome::kSaved : PostOutcome::kNotSaved;

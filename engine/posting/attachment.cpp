@@ -1,11 +1,11 @@
-#include "engine/attachment.h"
+#include "engine/posting/attachment.h"
 
 #include <array>
 #include <cstdint>
 
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
-#include "engine/post_message.h"
+#include "engine/posting/post_message.h"
 #include "engine/status_box.h"
 #include "platform/shared_file.h"
 
@@ -15,9 +15,9 @@ namespace {
 
 constexpr size_t kCopyBlock = 2048;
 
-void Report(std::string_view text, std::string_view nodeText) {
+void Report(std::string_view text, std::string_view nodeText, EngineScreen& screen) {
   LogLine(LogType::kWarning, text, nodeText);
-  ShowResult(text);
+  screen.ShowResult(text);
 }
 
 // The file name of a DOS path: everything behind its last separator.
@@ -66,11 +66,11 @@ std::pair<std::string_view, bool> CopyFile(const std::string& source, const std:
 }  // namespace
 
 void CopyAttachment(std::string_view sourceName, std::string& subject, PendingMessage& message,
-                    const StateRecord& state, std::string_view nodeText) {
+                    const StateRecord& state, std::string_view nodeText, EngineScreen& screen) {
   message.msgAttach = true;
   std::string attachPath = state.fileAttachPath();
   if (attachPath.empty()) {
-    Report("File Attach path NOT defined in RAConfig!", nodeText);
+    Report("File Attach path NOT defined in RAConfig!", nodeText, screen);
     message.msgAttach = false;
     subject = "File Attach path NOT defined!";
     LogLine(LogType::kWarning, "File NOT attached to message! Please correct this error!",
@@ -84,13 +84,13 @@ void CopyAttachment(std::string_view sourceName, std::string& subject, PendingMe
   subject = PendingMessage::Cut(directory, PendingMessage::kSubjectCapacity);
   if (!MakeDirectoryPath(directory)) {
     message.msgAttach = false;
-    Report("Cannot create File Attach directory!", nodeText);
+    Report("Cannot create File Attach directory!", nodeText, screen);
     return;
   }
   const std::string target = directory + "\\" + std::string(FileNameOf(sourceName));
   const auto [result, attached] = CopyFile(std::string(sourceName), target);
   if (!attached) message.msgAttach = false;
-  Report(result, nodeText);
+  Report(result, nodeText, screen);
 }
 
 }  // namespace kivo

@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/template_expansion.h"
+#include "engine/posting/template_expansion.h"
+#include "engine/status_box.h"
 
 namespace kivo {
 
@@ -36,6 +37,6 @@ enum class PostOutcome {
 // Writes context.message (area areaId, template templatePath) and sets its msgSaved. Logs and
 // shows "Unable to open Msg base : <areaId>" when the area cannot be opened or closed, and
 // "Unable to open Msg text file : <templatePath>" when the template cannot be closed.
-PostOutcome PostMessage(ExpansionContext& context);
+PostOutcome PostMessage(ExpansionContext& context, EngineScreen& screen);
 
 }  // namespace kivo

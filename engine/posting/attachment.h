@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "common/state_record.h"
-#include "engine/pending_message.h"
+#include "engine/posting/pending_message.h"
+#include "engine/status_box.h"
 
 namespace kivo {
 
@@ -18,6 +19,6 @@ namespace kivo {
 // clears msgAttach and removes the partial copy; the message is still posted. The outcome is
 // logged and shown as the status box's result.
 void CopyAttachment(std::string_view sourceName, std::string& subject, PendingMessage& message,
-                    const StateRecord& state, std::string_view nodeText);
+                    const StateRecord& state, std::string_view nodeText, EngineScreen& screen);
 
 }  // namespace kivo

@@ -1,10 +1,10 @@
-#include "engine/template_expansion.h"
+#include "engine/posting/template_expansion.h"
 
 #include <algorithm>
 
 #include "common/text_utils.h"
-#include "engine/disk_report.h"
 #include "engine/engine_log.h"
+#include "engine/posting/disk_report.h"
 #include "engine/state_file.h"
 #include "platform/runtime_error.h"
 

@@ -25,8 +25,8 @@
 
 #include "common/buffered_text_reader.h"
 #include "common/state_record.h"
-#include "engine/metastrings.h"
-#include "engine/pending_message.h"
+#include "engine/posting/metastrings.h"
+#include "engine/posting/pending_message.h"
 #include "msgbase/message.h"
 
 namespace kivo {
