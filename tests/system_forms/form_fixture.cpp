@@ -123,12 +123,17 @@ std::string FormFixture::TextAt(const TextScreen& screen, int column, int row, i
   return text;
 }
 
+bool FormFixture::Shows(const TextScreen& screen, std::string_view text) {
+  for (const std::string& row : DumpText(screen)) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool FormFixture::EverShown(std::string_view text) const {
   for (const auto* screens : {&keyboard_.screens(), &clock_.screens()}) {
     for (const TextScreen& screen : *screens) {
-      for (const std::string& row : DumpText(screen)) {
-        if (row.find(text) != std::string::npos) return true;
-      }
+      if (Shows(screen, text)) return true;
     }
   }
   return false;

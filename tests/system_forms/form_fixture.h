@@ -38,6 +38,7 @@ class Keys {
   Keys& Enter(int times = 1) { return Key(keys::kEnter, times); }
   Keys& Esc(int times = 1) { return Key(keys::kEscape, times); }
   Keys& Down(int times = 1) { return Key(keys::kDown, times); }
+  Keys& Up(int times = 1) { return Key(keys::kUp, times); }
   Keys& Space() { return Key(CharKey(' ')); }
   Keys& ClearField() { return Key(0x1519); }  // Ctrl-Y
 
@@ -121,6 +122,8 @@ class FormFixture : public ::testing::Test {
   const TextScreen& ScreenAtKey(size_t index) const;
   // The text of a screen from a column of a row on, `length` characters.
   static std::string TextAt(const TextScreen& screen, int column, int row, int length);
+  // Whether `text` stands anywhere on `screen`.
+  static bool Shows(const TextScreen& screen, std::string_view text);
   // Whether `text` stood anywhere on the screen at any key or pause of the last script.
   bool EverShown(std::string_view text) const;
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "editor/system_forms/setup_paths.h"
-#include "platform/memory_screen.h"
 #include "tests/system_forms/form_fixture.h"
 
 namespace kivo::test {
@@ -196,12 +195,8 @@ TEST_F(SystemSetupTest, DirectoryThatCannotBeCreatedKeepsTheQuestionOpen) {
   RunSystem(keys);
   // The key after Y (the third last) is read with the refusal and the question on the screen.
   const TextScreen& afterYes = ScreenAtKey(keys.codes().size() - 3);
-  bool refusal = false, question = false;
-  for (const std::string& row : DumpText(afterYes)) {
-    refusal = refusal || row.find("Cannot create directory!") != std::string::npos;
-    question = question || row.find("Create Directory Yes/No?") != std::string::npos;
-  }
-  EXPECT_TRUE(refusal && question);
+  EXPECT_TRUE(Shows(afterYes, "Cannot create directory!"));
+  EXPECT_TRUE(Shows(afterYes, "Create Directory Yes/No?"));
   EXPECT_EQ(StoredSetup().templateDir(), "C:\\KIVO\\NEW\\SUB\\");
 }
 
