@@ -141,7 +141,6 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   UsersFile users;
   if (!users.Open(path).ok()) {
     FatalError(8);
-    throw FatalExit(0);
   }
   const int64_t recordNo = state.userRecordNo() == -1 ? 0 : UserRecordNoOf(state);
   OwnedUserRecord record;

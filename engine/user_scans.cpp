@@ -36,7 +36,6 @@ void ShowRecord(int64_t recordNo) {
 void OpenUsersOrEnd(UsersFile& users, std::string_view usersPath) {
   if (!users.Open(usersPath).ok()) {
     FatalError(8);
-    throw FatalExit(0);
   }
 }
 

@@ -150,7 +150,6 @@ bool LookUpCaller(RunContext& ctx) {
   UsersFile users;
   if (ResultCode rc = users.Open(path); !rc.ok()) {
     FatalError(8);
-    throw FatalExit(0);
   }
   int64_t recordNo = -1;
   OwnedUserRecord record;

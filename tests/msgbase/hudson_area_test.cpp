@@ -121,6 +121,9 @@ struct BlockCase {
   std::string expectedText;  // all text bytes, blocks joined
   int expectedBlocks;
 };
+// A case prints as its name, so that test names and failure messages stay short and
+// the same from build to build.
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
 
 class HudsonBlocks : public HudsonTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -164,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   64},
         BlockCase{
             "BeyondCapacityDropped", {}, std::string(17000, 'd'), std::string(16320, 'd'), 64}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BlockCase>& test) { return test.param.name; });
 
 struct AttrCase {
   const char* name;
@@ -176,6 +179,7 @@ struct AttrCase {
   uint8_t netAttr;
   const char* list;  // the export list that gets record 0, or nullptr
 };
+void PrintTo(const AttrCase& c, std::ostream* out) { *out << c.name; }
 
 class HudsonAttributes : public HudsonTest, public ::testing::WithParamInterface<AttrCase> {};
 
@@ -215,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"Netmail", MailKind::kNetmail, false, false, false, 0x44, 0, nullptr},
         AttrCase{"NetmailExported", MailKind::kNetmail, true, true, true, 0x4E, 0x04,
                  "NETMAIL.BBS"}),
-    [](const ::testing::TestParamInfo<AttrCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<AttrCase>& test) { return test.param.name; });
 
 TEST_F(HudsonTest, ExportListsNameHeaderRecordsAndGrowAtTheirEnds) {
   test::Post local, echo, net;
@@ -238,6 +242,7 @@ struct PointCase {
   int16_t destPoint;
   std::string textEnd;  // what the text ends with, behind "Body\r"
 };
+void PrintTo(const PointCase& c, std::ostream* out) { *out << c.name; }
 
 class HudsonPoints : public HudsonTest, public ::testing::WithParamInterface<PointCase> {};
 
@@ -273,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "FMPT 7\r"},
                       PointCase{"UnsignedPoint", MailKind::kNetmail, 0, -1, "\x01TOPT 65535\r"},
                       PointCase{"EchomailHasNone", MailKind::kEchomail, 3, 5, ""}),
-    [](const ::testing::TestParamInfo<PointCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PointCase>& test) { return test.param.name; });
 
 TEST_F(HudsonTest, HeaderFieldsAreNormalisedAndCut) {
   test::Post post;

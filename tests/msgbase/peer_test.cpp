@@ -70,8 +70,16 @@ class PeerTest : public ::testing::Test {
     base_ = tmp_.path() / "bases" / "kivotest";
     fs::create_directories(base_.parent_path());
   }
-  void NeedPeers(int needs) {
-    if (std::string why = peers_.WhyMissing(needs); !why.empty()) GTEST_SKIP() << why;
+  // True when the peers of `needs` are there; otherwise skips the test, or fails it in CI.
+  bool NeedPeers(int needs) {
+    const std::string why = peers_.WhyMissing(needs);
+    if (why.empty()) return true;
+    if (MissingPeersFail()) {
+      ADD_FAILURE() << why;
+    } else {
+      [&] { GTEST_SKIP() << why; }();
+    }
+    return false;
   }
 
   TempDir tmp_;
@@ -80,8 +88,7 @@ class PeerTest : public ::testing::Test {
 };
 
 TEST_F(PeerTest, JamnntpdServesOurMessage) {
-  NeedPeers(kNeedJamnntpd);
-  if (IsSkipped()) return;
+  if (!NeedPeers(kNeedJamnntpd)) return;
   MakeEmptyJamBase(base_);
   ASSERT_EQ(PostToArea(JamId(base_), EchoPost("Hello from Kivo", {"First line", "Second line"})),
             0);
@@ -111,13 +118,13 @@ TEST_F(PeerTest, JamnntpdServesOurMessage) {
 }
 
 TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
-  NeedPeers(kNeedCrashmail);
-  if (IsSkipped()) return;
+  if (!NeedPeers(kNeedCrashmail)) return;
   fs::create_directories(tmp_.path() / "crash");
   CrashmailRunner crash(peers_, tmp_.path() / "crash");
   crash.AddArea("KIVO.TEST", base_);
   // Scanning an area whose base is missing makes crashmail create it, in lower-case names.
-  ASSERT_EQ(crash.ScanArea("KIVO.TEST").exitCode, 0);
+  const ProgramResult creation = crash.ScanArea("KIVO.TEST");
+  ASSERT_EQ(creation.exitCode, 0) << creation.output;
   ASSERT_TRUE(fs::exists(base_.string() + ".jhr"));
 
   ASSERT_EQ(PostToArea(JamId(base_), EchoPost("To the link", {"Exported body"})), 0);
@@ -152,7 +159,8 @@ TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
   EXPECT_NE(base.messages[0].attributes & readers::kJamTypeEcho, 0u);
   EXPECT_EQ(base.messages[0].text,
             "Exported body\r\r--- KIVO v1.31+\r * Origin: Kivo Test BBS (2:280/1)\r\n");
-  ASSERT_EQ(crash.ScanArea("KIVO.TEST").exitCode, 0);
+  const ProgramResult rescan = crash.ScanArea("KIVO.TEST");
+  ASSERT_EQ(rescan.exitCode, 0) << rescan.output;
   EXPECT_EQ(crash.OutboundPackets().size(), 1u);
   for (const auto& entry : fs::directory_iterator(base_.parent_path())) {
     const std::string name = entry.path().filename().string();
@@ -163,8 +171,7 @@ TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
 }
 
 TEST_F(PeerTest, MessagePostedThroughJamnntpdBetweenTwoOfOurs) {
-  NeedPeers(kNeedJamnntpd);
-  if (IsSkipped()) return;
+  if (!NeedPeers(kNeedJamnntpd)) return;
   MakeEmptyJamBase(base_);
   ASSERT_EQ(PostToArea(JamId(base_), EchoPost("Ours before", {"one"})), 0);
   fs::create_directories(tmp_.path() / "nntp");
