@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_time.h"
 #include "tests/support/kivo_run.h"
+#include "tests/support/peer_harness.h"
 #include "tests/support/test_bbs.h"
 #include "tests/system_forms/form_fixture.h"
 #include "tools/config_ra_builder.h"
@@ -74,10 +76,10 @@ TEST_F(ExternalProgramRunTest, MonthlyEntryMadeInTheFormIsRunByTheEngineOnItsDay
                    .Esc());
   ASSERT_EQ(Stored().externals().monthlyExternals(1).commandLine(), "MAINT.EXE -P");
   fs::copy_file(work() / "KIVO.$$$", work() / "KIVO.CFG");
-
-  // The engine runs under libfaketime, found along the host's PATH; its own PATH is C:\BIN.
-  SetEnv("PATH", hostPath());
-  if (FindOnPath("faketime").empty()) GTEST_SKIP() << "faketime is not installed";
+  if (LibFaketimePath().empty()) {
+    if (MissingPeersFail()) FAIL() << "libfaketime is not installed";
+    GTEST_SKIP() << "libfaketime is not installed";
+  }
 
   // The first run makes KIVO.DAT; the daily procedures follow on the next day.
   const KivoResult first = RunKivoOn("2026-12-14");

@@ -1,6 +1,5 @@
 #include "tests/system_forms/form_fixture.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "editor/system_forms/externals_module.h"
@@ -50,7 +49,6 @@ void RecordingClock::Pause(std::chrono::milliseconds duration) {
 }
 
 FormFixture::FormFixture() {
-  if (const char* path = std::getenv("PATH")) hostPath_ = path;
   fs::create_directories(work());
   SetEnv("KIVO_DRIVES", "C=" + drive().string());
   SetEnv("RA", std::nullopt);

@@ -102,8 +102,6 @@ class FormFixture : public ::testing::Test {
   std::filesystem::path drive() const { return temp_ / "c"; }
   std::filesystem::path work() const { return drive() / "KIVO"; }
 
-  // PATH as the test program was started with.
-  const std::optional<std::string>& hostPath() const { return hostPath_; }
   // Sets (or, with nullopt, unsets) an environment variable for the rest of the test.
   void SetEnv(const std::string& name, std::optional<std::string> value);
 
@@ -135,7 +133,6 @@ class FormFixture : public ::testing::Test {
   void Run(const Keys& keys, const std::function<void(editor::EditorContext&)>& module);
 
   TempDir temp_;
-  std::optional<std::string> hostPath_;
   std::vector<std::unique_ptr<ScopedEnv>> env_;
   std::unique_ptr<ScopedCwd> cwd_;
   std::vector<uint8_t> before_;
