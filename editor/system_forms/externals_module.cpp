@@ -10,8 +10,10 @@ namespace kivo::editor {
 
 namespace {
 
-constexpr int kExternalsHelp = 767;
-constexpr int kProgramListHelp = 1160;
+// The Externals menu's own topic while the pull-down is shown; the lists lead to the programs'
+// chapter.
+constexpr int kExternalsHelp = 1160;
+constexpr int kProgramListHelp = 767;
 constexpr std::array<ExternalKind, 3> kKinds = {ExternalKind::kRegular, ExternalKind::kMonthly,
                                                 ExternalKind::kYearly};
 

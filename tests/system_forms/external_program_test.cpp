@@ -199,7 +199,7 @@ TEST_F(ExternalProgramTest, LayoutStatusTextsAndHelpTopics) {
   Keys keys;
   keys.Key(f1).Enter().Key(f1).Down(2).Enter().Key(f1).Enter().Key(f1).Enter().Key(f1).Esc();
   RunExternals(keys.Esc().Esc());
-  EXPECT_EQ(help_.topics, (std::vector<int>{767, 1160, 1170, 1182, 1197}));
+  EXPECT_EQ(help_.topics, (std::vector<int>{1160, 767, 1170, 1182, 1197}));
   const TextScreen& form = ScreenAtKey(6);
   EXPECT_EQ(TextAt(form, 58, 4, 16), " Regular program");
   EXPECT_EQ(TextAt(form, 61, 5, 8), "Number 3");
