@@ -24,9 +24,9 @@ constexpr int kQuestionRow = 4;
 constexpr int kAnswerRow = 6;
 constexpr int kCursorColumn = 30;
 
-const std::string kDirectoryMissing = "Directory Does NOT Exist!!!";
+constexpr const char* kDirectoryMissing = "Directory Does NOT Exist!!!";
 
-bool CreateDirectory(std::string_view directory) {
+bool MakeDirectoryWithRetries(std::string_view directory) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     if (MakeDirectoryPath(directory)) return true;
   }
@@ -50,9 +50,9 @@ void AskToCreate(EditorContext& context, std::string_view directory) {
     context.screen.SetCursorVisible(true);
     const KeyCode key = context.keyboard.ReadKey();
     const char c = static_cast<char>(KeyChar(key));
-    if (key == keys::kEscape) break;
+    if (key == keys::kEscape || c == 0x1B) break;
     if (c == 'Y' || c == 'y') {
-      if (CreateDirectory(directory)) {
+      if (MakeDirectoryWithRetries(directory)) {
         answer("   Directory Created....", "");
         context.screen.SetCursorVisible(false);
         context.clock.Pause(seconds(4));
