@@ -39,7 +39,7 @@ class ExternalProgramRunTest : public FormFixture {
     fs::permissions(drive() / "BIN" / "maint.exe", fs::perms(0755));
     SetEnv("PATH", "C:\\BIN");
     Prepare([](KivoConfig& config) {
-      const SystemSetup setup = config.main().setup();
+      SystemSetup setup = config.main().setup();
       setup.setSysopName("Sysop Name");
       setup.setRaPath("C:\\RA\\");
       setup.setTemplateDir("C:\\KIVO\\");

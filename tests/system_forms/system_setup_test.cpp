@@ -29,7 +29,7 @@ class SystemSetupTest : public FormFixture {
   // A configuration whose template directory and log file pass the checks unchanged.
   void PrepareInstalled(const std::string& raPath = "C:\\RA\\") {
     Prepare([&](KivoConfig& config) {
-      const SystemSetup setup = config.main().setup();
+      SystemSetup setup = config.main().setup();
       setup.setTemplateDir("C:\\KIVO\\");
       setup.setLogFile("KIVO*N.LOG");
       setup.setRaPath(raPath);
