@@ -55,7 +55,7 @@ class DefaultMessageForm {
       : context_(context), setup_(config.main().setup()) {}
 
   void Run() {
-    ScopedWindow window(context_.windows, FrameOf(kCorners), kFormFrame, kFormLabel);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
     DrawFixedTexts();
     for (int step = 0;; step = (step + 1) % 4) {
       const bool sysop = step < 2;

@@ -35,7 +35,8 @@ bool MakeDirectoryWithRetries(std::string_view directory) {
 
 // The question "Create Directory Yes/No?" for `directory`, and what the answer does.
 void AskToCreate(EditorContext& context, std::string_view directory) {
-  ScopedWindow window(context.windows, FrameOf(kQuestionCorners), kQuestionFill, kQuestionFill);
+  ScopedWindow window(context.windows, FrameLeftOfShadow(kQuestionCorners), kQuestionFill,
+                      kQuestionFill);
   WindowStack& windows = context.windows;
   WriteCentred(windows, kQuestionRow, "Create Directory Yes/No?", kQuestionText);
   auto answer = [&](const std::string& first, const std::string& second) {

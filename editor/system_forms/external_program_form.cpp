@@ -93,7 +93,7 @@ class ExternalProgramForm {
       : context_(context), entry_(entry), kind_(kind), number_(number) {}
 
   void Run() {
-    ScopedWindow window(context_.windows, FrameOf(kCorners), kFormFrame, kFormLabel);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
     DrawFixedTexts();
     for (;;) {
       if (!EditActive()) break;

@@ -1,23 +1,14 @@
-// The look of the System and Externals forms: their colours, and where a window's frame lies.
-//
-// The window corners these forms are given include the shadow column on the right: the frame
-// of a window given as (3,3)-(77,19) runs from column 3 to 76, its shadow is column 77, and its
-// bottom row is 19 with the shadow below it. (A 74-character separator drawn "from column 1" of
-// such a window exactly fills its frame, and pull-down items exactly fill their windows the
-// same way.)
+// The look of the System and Externals forms: their colours. Their windows are given by
+// corners whose right column is the shadow's, as the shell's are (FrameLeftOfShadow in
+// window_stack.h): a form at (3,3)-(77,19) has its frame from column 3 to 76, so that a
+// 74-character separator drawn from column 1 of a form exactly fills its frame.
 #pragma once
 
 #include <cstdint>
 
 #include "editor/ui/colours.h"
-#include "editor/ui/window_stack.h"
 
 namespace kivo::editor {
-
-// The frame of a window given by its corners as above.
-inline constexpr WindowRect FrameOf(WindowRect corners) {
-  return {corners.left, corners.top, corners.right - 1, corners.bottom};
-}
 
 // Forms: light cyan labels on blue, the active label white, values yellow; a field being
 // edited black on cyan, its old value yellow on cyan.

@@ -53,7 +53,7 @@ class SystemSetupForm {
     if (setup_.raPath().empty() || setup_.raPath() == "\\") setup_.setRaPath(LookUpRaPath());
     if (setup_.logFile().empty()) setup_.setLogFile(kDefaultLogFile);
 
-    ScopedWindow window(context_.windows, FrameOf(kCorners), kFormFrame, kFormLabel);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
     context_.windows.WriteAt(3, 1, " System setup ", kFormTitle);
     for (size_t step = 0;; step = (step + 1) % kFields.size()) {
       Draw(kFields[step].field);

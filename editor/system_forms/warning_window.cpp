@@ -18,7 +18,7 @@ constexpr int kFirstLineRow = 5;
 class OpenWarning {
  public:
   OpenWarning(EditorContext& context, const Warning& warning)
-      : window_(context.windows, FrameOf(warning.corners), kWarningFill, kWarningFill) {
+      : window_(context.windows, FrameLeftOfShadow(warning.corners), kWarningFill, kWarningFill) {
     context.screen.SetCursorVisible(false);
     WriteCentred(context.windows, kTitleRow, " !!! Warning !!! ", kWarningTitle);
     int row = kFirstLineRow;
