@@ -20,10 +20,10 @@ class OpenWarning {
   OpenWarning(EditorContext& context, const Warning& warning)
       : window_(context.windows, FrameLeftOfShadow(warning.corners), kWarningFill, kWarningFill) {
     context.screen.SetCursorVisible(false);
-    WriteCentred(context.windows, kTitleRow, " !!! Warning !!! ", kWarningTitle);
+    WriteCentredInFrame(context.windows, kTitleRow, " !!! Warning !!! ", kWarningTitle);
     int row = kFirstLineRow;
     for (const std::string& line : warning.lines) {
-      WriteCentred(context.windows, row++, line, kWarningText);
+      WriteCentredInFrame(context.windows, row++, line, kWarningText);
     }
   }
 
@@ -33,7 +33,8 @@ class OpenWarning {
 
 }  // namespace
 
-void WriteCentred(WindowStack& windows, int row, const std::string& text, uint8_t attribute) {
+void WriteCentredInFrame(WindowStack& windows, int row, const std::string& text,
+                         uint8_t attribute) {
   const int inside = windows.current().width() - 2;
   const int length = static_cast<int>(text.size());
   const int column = 2 + (inside > length ? (inside - length) / 2 : 0);

@@ -30,6 +30,6 @@ void ShowWarningFor(EditorContext& context, const Warning& warning,
 void ShowWarningUntilKey(EditorContext& context, const Warning& warning);
 
 // Writes `text` centred on `row` of the current window (between its frame columns).
-void WriteCentred(WindowStack& windows, int row, const std::string& text, uint8_t attribute);
+void WriteCentredInFrame(WindowStack& windows, int row, const std::string& text, uint8_t attribute);
 
 }  // namespace kivo::editor

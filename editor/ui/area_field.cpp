@@ -41,7 +41,7 @@ std::string_view AreaTypeName(AreaType type) {
   return type == AreaType::kJam ? "JAM   " : "Hudson";
 }
 
-std::string AreaFieldText(std::string_view area) {
+std::string ShownAreaText(std::string_view area) {
   const std::string_view rest = area.empty() ? area : area.substr(1);
   if (AreaTypeOf(area) == AreaType::kJam) return std::string(rest);
   if (rest.empty()) return ThreeDigits(0);
@@ -55,7 +55,7 @@ std::string AreaFieldText(std::string_view area) {
 void DrawArea(TextScreen& screen, const AreaFieldSpec& spec, std::string_view area) {
   const AreaType type = AreaTypeOf(area);
   screen.WriteText(spec.typeColumn, spec.typeRow, AreaTypeName(type), spec.valueAttribute);
-  const std::string text = AreaFieldText(area);
+  const std::string text = ShownAreaText(area);
   if (type == AreaType::kHudson) {
     screen.Fill(spec.areaColumn, spec.areaRow, kAreaWidth, 1, ' ', spec.blankAttribute);
     screen.Fill(spec.areaColumn, spec.areaRow, kHudsonDigits, 1, ' ', spec.valueAttribute);
@@ -105,7 +105,7 @@ AreaEditResult EditArea(EditorContext& context, std::string& area, const AreaFie
                         char& formState) {
   TextScreen& screen = context.screen;
   AreaEditResult result;
-  std::string text = AreaFieldText(area);
+  std::string text = ShownAreaText(area);
   if (AreaTypeOf(area) == AreaType::kHudson) {
     const LineFieldSpec field{
         CharClass::kDigits,    kHudsonDigits, spec.areaColumn,   spec.areaRow, spec.fieldAttribute,

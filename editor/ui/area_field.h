@@ -33,7 +33,7 @@ AreaType AreaTypeOf(std::string_view area);
 std::string_view AreaTypeName(AreaType type);
 // What the area field shows for `area`: the Hudson number with three digits ("000" for an
 // empty number), or the JAM path.
-std::string AreaFieldText(std::string_view area);
+std::string ShownAreaText(std::string_view area);
 
 struct AreaFieldSpec {
   int typeColumn = 1;  // the six cells of "Hudson" / "JAM   "
