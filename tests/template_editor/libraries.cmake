@@ -1,0 +1,3 @@
+# The editor's template editor, and the engine for the test that every metastring offered is one
+# the engine expands.
+target_link_libraries(test_${area} PRIVATE kivo_editor_template_editor kivo_engine kivo_msgbase)
