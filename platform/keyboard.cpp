@@ -157,7 +157,7 @@ void ScriptedKeyboard::Type(std::string_view text) {
 }
 
 KeyCode ScriptedKeyboard::ReadKey() {
-  if (keys_.empty()) return keys::kEscape;
+  if (keys_.empty()) throw ScriptExhausted();
   const KeyCode key = keys_.front();
   keys_.pop_front();
   return key;

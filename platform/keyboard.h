@@ -10,6 +10,7 @@
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace kivo {
@@ -58,14 +59,22 @@ class Keyboard {
   virtual bool CapsLock() { return false; }
 };
 
-// A keyboard that plays back a list of keys, for tests. Reading past the end answers Escape,
-// so that a dialog under test cannot wait for ever.
+// The script of a ScriptedKeyboard ran out while the program still waited for a key.
+class ScriptExhausted : public std::logic_error {
+ public:
+  ScriptExhausted() : std::logic_error("the scripted keyboard ran out of keys") {}
+};
+
+// A keyboard that plays back a list of keys, for tests. Reading past the end of the script
+// throws ScriptExhausted, which fails the test that runs it: a dialog under test can neither
+// wait for ever nor be closed by a key nobody scripted. A test that wants Escape adds it.
 class ScriptedKeyboard : public Keyboard {
  public:
   ScriptedKeyboard(std::initializer_list<KeyCode> keys) : keys_(keys) {}
   void Add(KeyCode key) { keys_.push_back(key); }
   // Adds each character of `text` as a typed key.
   void Type(std::string_view text);
+  // The next key of the script; throws ScriptExhausted when none is left.
   KeyCode ReadKey() override;
   bool KeyPressed() override { return !keys_.empty(); }
   size_t remaining() const { return keys_.size(); }

@@ -44,7 +44,7 @@ TEST(BirthdayScan, TwentyNinthOfFebruaryOnlyInLeapYearsAndBlankDatesNever) {
                     {.name = "Empty Date", .birthDate = ""},
                     {.name = "March First", .birthDate = "03-01-80"}});
     bbs.SetUpOn(DayBefore(c.date));
-    ASSERT_EQ(bbs.RunOn(c.date).exitCode, 0);
+    ASSERT_TRUE(ExitedWith(bbs.RunOn(c.date), 0));
 
     const std::vector<HudsonMessage> greetings = bbs.Board(kUserBoard);
     EXPECT_EQ(Recipients(greetings), c.greeted);
@@ -85,7 +85,7 @@ TEST(BirthdayScan, ThreeSlotsForOneUserGiveThreeMessagesAndOneReportListingThem)
   bbs.WriteUsers({{.name = "Other User", .birthDate = "05-05-55"},
                   {.name = "Bart Day", .birthDate = "12-24-70", .sex = 1}});
   bbs.SetUpOn("1996-12-23");
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
 
   const std::vector<HudsonMessage> greetings = bbs.Board(kUserBoard);
   ASSERT_EQ(greetings.size(), 3u);
@@ -123,7 +123,7 @@ TEST(BirthdayScan, UsersBeyondTheHighestRecordNumberTheStateRecordCarriesAreNotS
     return user;
   });
   bbs.SetUpOn("1996-12-23");
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
 
   EXPECT_EQ(Recipients(bbs.Board(kUserBoard)),
             std::vector<std::string>{"User " + std::to_string(kMaxUserRecordNo)});
@@ -178,7 +178,7 @@ TEST(SubscriptionScan, WarnsTheConfiguredDaysAheadWithTwoDigitYearsOfThe1900s) {
                     // Three days ahead, but slot 2 has no sysop part: nothing goes out.
                     {.name = "Three Days", .subscriptionDate = "12-27-96"}});
     bbs.SetUpOn(DayBefore(c.date));
-    ASSERT_EQ(bbs.RunOn(c.date).exitCode, 0);
+    ASSERT_TRUE(ExitedWith(bbs.RunOn(c.date), 0));
 
     EXPECT_EQ(Recipients(bbs.Board(kUserBoard)), c.warned);
     const std::vector<HudsonMessage> reports = bbs.Board(kSysopBoard);
@@ -211,7 +211,7 @@ TEST(SubscriptionScan, ResetSwitchRestoresTheNewUserCreditsAndKeepsEveryOtherByt
     bbs.WriteUsers(users);
     const std::vector<uint8_t> before = ReadFileBytes(bbs.usersFile());
     bbs.SetUpOn("1996-12-23");
-    ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+    ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
     ASSERT_EQ(bbs.Board(kUserBoard).size(), 1u);
 
     std::vector<uint8_t> expected = before;

@@ -89,7 +89,7 @@ TEST(DailyPass, SecondRunOnTheSameDayDoesNoDailyStep) {
   });
   bbs.WriteUsers({{.name = "Ann Able"}});
   bbs.SetUpOn("1996-12-23");
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
   const size_t posted = bbs.Base().messages.size();
   ASSERT_EQ(posted, 3u);
   const std::vector<uint8_t> state = ReadFileBytes(bbs.work() / "KIVO.DAT");
@@ -101,7 +101,7 @@ TEST(DailyPass, SecondRunOnTheSameDayDoesNoDailyStep) {
   EXPECT_EQ(CountLog(bbs.LogTexts(), "Starting Daily procedures..."), 1);
 
   // Any other date runs them again, an earlier one too.
-  ASSERT_EQ(bbs.RunOn("1996-11-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-11-24"), 0));
   EXPECT_EQ(CountLog(bbs.LogTexts(), "Starting Daily procedures..."), 2);
   EXPECT_EQ(bbs.State()->lastRunDate(), "11/24/1996");
 }
@@ -129,7 +129,7 @@ TEST(DailyPass, StateFileAfterAPassHasTheDayRolledIntoTheWeek) {
   });
   const OwnedRecord<StateRecord> before = bbs.State();
 
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
   const OwnedRecord<StateRecord> after = bbs.State();
   const std::vector<uint8_t> bytes = ReadFileBytes(bbs.work() / "KIVO.DAT");
   for (size_t offset = 1780; offset < 1836; ++offset) {
@@ -239,7 +239,7 @@ TEST(DailyPass, UserBaseReadInBlocksReachesEveryWholeRecordInOrder) {
   users.WriteTo(bbs.usersFile());
   bbs.SetUpOn("1996-12-23");
 
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
   EXPECT_EQ(Recipients(bbs.Board(kUserBoard)), names);
   const std::vector<HudsonMessage> reports = bbs.Board(kSysopBoard);
   ASSERT_EQ(reports.size(), 1u);

@@ -63,7 +63,7 @@ TEST(DailyReport, TotalsCountTheReportWhenItIsOnAndTheReportsPostedWhenItIsOff) 
     });
     bbs.SetUpOn("1996-12-23");
     bbs.EditState(YesterdaysActivity);
-    ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+    ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
 
     const std::vector<HudsonMessage> reports = bbs.Board(kSysopBoard);
     std::vector<std::string> addressees;
@@ -105,7 +105,7 @@ TEST(WeeklyReport, PostedOnItsSundayAfterTheDayWasAddedThenTheWeekIsCleared) {
 
   // Saturday: no report, the week grows.
   bbs.EditState([](const StateRecord& s) { SetCounter(s, "USERUPLDPOSTED", 2); });
-  ASSERT_EQ(bbs.RunOn("1996-12-28").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-28"), 0));
   EXPECT_EQ(bbs.Board(kSysopBoard).size(), 0u);
   EXPECT_EQ(Counter(bbs.State().view(), "USERUPLDWEEK"), 2);
 
@@ -114,7 +114,7 @@ TEST(WeeklyReport, PostedOnItsSundayAfterTheDayWasAddedThenTheWeekIsCleared) {
     SetCounter(s, "USERUPLDPOSTED", 3);
     SetCounter(s, "SYSDROPPOSTED", 1);
   });
-  ASSERT_EQ(bbs.RunOn("1996-12-29").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-29"), 0));
   const std::vector<HudsonMessage> reports = bbs.Board(kSysopBoard);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].to, kSysop);
@@ -147,9 +147,9 @@ TEST(WeeklyReport, SwitchedOffItsDayStillClearsTheWeek) {
   });
 
   // Tuesday 31 December, then Wednesday 1 January: two passes; the week ends on the second.
-  ASSERT_EQ(bbs.RunOn("1996-12-31").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-31"), 0));
   EXPECT_EQ(Counter(bbs.State().view(), "SYSWELCWEEK"), 42);
-  ASSERT_EQ(bbs.RunOn("1997-01-01").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1997-01-01"), 0));
   EXPECT_EQ(bbs.State()->lastRunDate(), "1/1/1997");
   EXPECT_EQ(Counter(bbs.State().view(), "SYSWELCWEEK"), 0);
   EXPECT_EQ(Counter(bbs.State().view(), "TOTALMSGSWEEK"), 0);

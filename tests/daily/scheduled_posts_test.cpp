@@ -40,7 +40,7 @@ TEST(MonthlyPosts, DayThirtyOneOnlyInLongMonthsToTheOneAddresseeAll) {
   bbs.WriteUsers({{.name = "Ann Able"}});
   bbs.SetUpOn("1996-12-30");
 
-  ASSERT_EQ(bbs.RunOn("1996-12-31").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-31"), 0));
   std::vector<HudsonMessage> posts = bbs.Board(kUserBoard);
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].to, "All");
@@ -54,9 +54,9 @@ TEST(MonthlyPosts, DayThirtyOneOnlyInLongMonthsToTheOneAddresseeAll) {
   EXPECT_FALSE(std::filesystem::exists(bbs.work() / "SCAN.TMP"));
   EXPECT_EQ(bbs.State()->whoToCount(), 1);
 
-  ASSERT_EQ(bbs.RunOn("1997-04-30").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1997-04-30"), 0));
   EXPECT_EQ(bbs.Board(kUserBoard).size(), 1u);
-  ASSERT_EQ(bbs.RunOn("1997-05-31").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1997-05-31"), 0));
   EXPECT_EQ(bbs.Board(kUserBoard).size(), 2u);
   EXPECT_EQ(bbs.Board(kSysopBoard).size(), 2u);
 }
@@ -72,7 +72,7 @@ TEST(YearlyPosts, PostOnTheirDayOfTheYearOnly) {
   });
   bbs.SetUpOn("1996-12-24");
   for (const char* date : {"1996-12-25", "1997-01-25", "1997-11-25", "1997-12-24", "1997-12-25"}) {
-    ASSERT_EQ(bbs.RunOn(date).exitCode, 0) << date;
+    ASSERT_TRUE(ExitedWith(bbs.RunOn(date), 0)) << date;
   }
   const std::vector<HudsonMessage> reports = bbs.Board(kSysopBoard);
   ASSERT_EQ(reports.size(), 2u);
@@ -114,7 +114,7 @@ TEST(RegularPosts, FirstPassThenEveryCountDaysAndACountOfZeroOnce) {
   size_t seen = 0;
   for (const Pass& pass : passes) {
     SCOPED_TRACE(pass.date);
-    ASSERT_EQ(bbs.RunOn(pass.date).exitCode, 0);
+    ASSERT_TRUE(ExitedWith(bbs.RunOn(pass.date), 0));
     const std::vector<std::string> all = Recipients(bbs.Board(kUserBoard));
     ASSERT_GE(all.size(), seen);
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end()),
@@ -198,7 +198,7 @@ TEST(AllUsersScan, ConditionsPickTheRecipientsWhateverTheSpellingOfAtAll) {
     });
     bbs.WriteUsers(ConditionUsers());
     bbs.SetUpOn("1996-12-23");
-    ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+    ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
 
     const std::vector<std::string> picked = {"Fits All", "Unknown Age"};
     const std::vector<HudsonMessage> posts = bbs.Board(kUserBoard);
@@ -239,7 +239,7 @@ TEST(AllUsersScan, ConditionsThatReachNobodyPostNoReport) {
   });
   bbs.WriteUsers(ConditionUsers());
   bbs.SetUpOn("1996-12-23");
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
 
   EXPECT_EQ(bbs.Base().messages.size(), 0u);
   const std::vector<std::string> log = bbs.LogTexts();
@@ -258,7 +258,7 @@ TEST(AllUsersScan, ANameWithACarriageReturnStaysOneEntryOfTheList) {
   });
   bbs.WriteUsers({{.name = "Split\rName"}, {.name = "Last User"}});
   bbs.SetUpOn("1996-12-23");
-  ASSERT_EQ(bbs.RunOn("1996-12-24").exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-24"), 0));
 
   EXPECT_EQ(bbs.Board(kUserBoard).size(), 2u);
   const std::vector<HudsonMessage> reports = bbs.Board(kSysopBoard);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/le_bytes.h"
-#include "tests/support/kivo_run.h"
 #include "tests/engine_startup/sample_bbs.h"
+#include "tests/support/kivo_run.h"
 
 namespace kivo::test {
 namespace {
@@ -121,7 +121,7 @@ TEST(KivoProgram, FirstRunCreatesStateFileAndLogAndSecondRunOnlyAppends) {
 
 TEST(KivoProgram, RunWithACallerInTheLogLeavesTheNoCallerReportOut) {
   SampleBbs bbs;
-  ASSERT_EQ(RunIn(bbs).exitCode, 0);  // a first run, without a caller, sets the system up
+  ASSERT_TRUE(ExitedWith(RunIn(bbs), 0));  // a first run, without a caller, sets the system up
   const std::string logBefore = ReadFileText(bbs.File("KIVO.LOG"));
   bbs.WriteRaLog(
       "----------  Sat 05 Dec 2026, RemoteAccess 2.62\r\n"
@@ -280,7 +280,7 @@ TEST(KivoProgram, LogNamesTakeTheNode) {
 
   // Node 3 has no RemoteAccess log of its own.
   KivoResult other = RunKivo({bbs.work(), {{"TASK", "3"}}, {}});
-  EXPECT_EQ(other.exitCode, 6);
+  EXPECT_TRUE(ExitedWith(other, 6));
 
   // A name without a directory is in the current directory.
   bbs.WriteConfig([](ConfigBuilder& c) { c.logFile("Kivo*N.Log"); });
@@ -323,7 +323,7 @@ TEST(KivoProgram, RuntimeErrorsOnTheSystemsOwnFilesEndTheRunWithTheirNumber) {
             ? ReadFileText(bbs.File("KIVO.DAT"))
             : std::string();
     KivoResult result = RunIn(bbs);
-    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(ExitedWith(result, c.exitCode));
     EXPECT_NE(result.err.find("Runtime error " + std::to_string(c.exitCode)), std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find(c.file), std::string::npos) << result.err;

@@ -160,7 +160,7 @@ TEST(CountingTriggers, TimesOnAndNthCallStepsAreLoggedWithTheirTitles) {
   bbs.config().slot(ConfigKind::kNthCall, 3, [](const MessageConfig& m) { m.setCount(20); });
   bbs.AppendSession(SessionOf(kCaller, 5).Logoff());
 
-  ASSERT_EQ(bbs.Run().exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
 
   EXPECT_EQ(bbs.LogTexts(),
             (Lines{"> KIVO v1.31 Log created", "", "> John Smith was on-line",
@@ -199,7 +199,7 @@ TEST(CountingTriggers, KeywordsFireInSlotOrderWhenTheLastSessionHoldsThem) {
                         .Info("Paged sysop for chat")
                         .Logoff());
 
-  ASSERT_EQ(bbs.Run().exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
 
   EXPECT_EQ(bbs.Posted(),
             Expected({{ConfigKind::kKeyword, 1, 'U'}, {ConfigKind::kKeyword, 4, 'S'}}));

@@ -304,7 +304,7 @@ TEST(SessionEvents, InactiveKindsShowTheirTextsAndPostNothing) {
   EventBbs bbs;
   bbs.AppendSession(
       SessionOf(kCaller, 5).NewUser().Upload("C:\\FILES\\UPLOAD\\HIDDEN.ZIP").LostCarrier());
-  ASSERT_EQ(bbs.Run().exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
   // The file names are listed only when upload messages are active.
   const Lines first = {"> *NEW USER* You may wish to check their details?",
                        "> Welcome msgs INACTIVE, No further action taken",
@@ -320,7 +320,7 @@ TEST(SessionEvents, InactiveKindsShowTheirTextsAndPostNothing) {
                         .IncorrectPassword("guess3")
                         .MaximumPasswordAttempts()
                         .Logoff());
-  ASSERT_EQ(bbs.Run().exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
   EXPECT_EQ(bbs.LogTexts(),
             Join({FirstRunLog(first),
                   {"> John Smith was on-line", "! User Exceeded maximum Password attempts!!!",
@@ -333,7 +333,7 @@ TEST(SessionEvents, TheSameSessionSeenByASecondRunIsPostedOnce) {
   bbs.SysopSlot(ConfigKind::kUpload, 1);
   bbs.UserSlot(ConfigKind::kUpload, 1);
   bbs.AppendSession(SessionOf(kCaller, 5).Upload("C:\\FILES\\UPLOAD\\ONCE.ZIP").Logoff());
-  ASSERT_EQ(bbs.Run().exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
   const std::vector<PostedMessage> posted = bbs.Posted();
   ASSERT_EQ(posted.size(), 2u);
   const std::vector<uint8_t> state = ReadFileBytes(bbs.work() / "KIVO.DAT");
@@ -347,7 +347,7 @@ TEST(SessionEvents, TheSameSessionSeenByASecondRunIsPostedOnce) {
 
   // The same caller calling again is a new session.
   bbs.AppendSession(SessionOf(kCaller, 30).Upload("C:\\FILES\\UPLOAD\\TWICE.ZIP").Logoff());
-  ASSERT_EQ(bbs.Run().exitCode, 0);
+  ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
   EXPECT_EQ(bbs.Posted().size(), 4u);
   EXPECT_EQ(bbs.Counter("USERUPLDPOSTED"), 2);
 }

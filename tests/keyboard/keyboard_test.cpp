@@ -77,7 +77,7 @@ TEST(KeyCodes, BiosValues) {
   EXPECT_EQ(KeyChar(keys::kUp), 0);
 }
 
-TEST(ScriptedKeyboard, PlaysBackThenAnswersEscape) {
+TEST(ScriptedKeyboard, PlaysBackThenFailsTheTestWhenTheScriptRunsOut) {
   ScriptedKeyboard keyboard{keys::kF1};
   keyboard.Type("ok");
   keyboard.Add(keys::kEnter);
@@ -87,7 +87,7 @@ TEST(ScriptedKeyboard, PlaysBackThenAnswersEscape) {
   EXPECT_EQ(keyboard.ReadKey(), CharKey('k'));
   EXPECT_EQ(keyboard.ReadKey(), keys::kEnter);
   EXPECT_FALSE(keyboard.KeyPressed());
-  EXPECT_EQ(keyboard.ReadKey(), keys::kEscape);
+  EXPECT_THROW(keyboard.ReadKey(), ScriptExhausted);
 }
 
 }  // namespace

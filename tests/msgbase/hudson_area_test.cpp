@@ -121,6 +121,9 @@ struct BlockCase {
   std::string expectedText;  // all text bytes, blocks joined
   int expectedBlocks;
 };
+// A case prints as its name, so that test names and failure messages stay short and
+// the same from build to build.
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
 
 class HudsonBlocks : public HudsonTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -176,6 +179,7 @@ struct AttrCase {
   uint8_t netAttr;
   const char* list;  // the export list that gets record 0, or nullptr
 };
+void PrintTo(const AttrCase& c, std::ostream* out) { *out << c.name; }
 
 class HudsonAttributes : public HudsonTest, public ::testing::WithParamInterface<AttrCase> {};
 
@@ -238,6 +242,7 @@ struct PointCase {
   int16_t destPoint;
   std::string textEnd;  // what the text ends with, behind "Body\r"
 };
+void PrintTo(const PointCase& c, std::ostream* out) { *out << c.name; }
 
 class HudsonPoints : public HudsonTest, public ::testing::WithParamInterface<PointCase> {};
 

@@ -131,6 +131,9 @@ struct TextCase {
   std::string raw;
   std::string stored;
 };
+// A case prints as its name, so that test names and failure messages stay short and
+// the same from build to build.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 class JamText : public JamTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -162,6 +165,7 @@ struct KludgeCase {
   int id;  // -1: the line leaves no subfield
   std::string data;
 };
+void PrintTo(const KludgeCase& c, std::ostream* out) { *out << c.name; }
 
 class JamKludges : public JamTest, public ::testing::WithParamInterface<KludgeCase> {};
 
@@ -255,6 +259,7 @@ struct JamAttrCase {
   bool fileAttach;
   uint32_t attributes;
 };
+void PrintTo(const JamAttrCase& c, std::ostream* out) { *out << c.name; }
 
 class JamAttributes : public JamTest, public ::testing::WithParamInterface<JamAttrCase> {};
 

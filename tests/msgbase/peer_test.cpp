@@ -117,7 +117,8 @@ TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
   CrashmailRunner crash(peers_, tmp_.path() / "crash");
   crash.AddArea("KIVO.TEST", base_);
   // Scanning an area whose base is missing makes crashmail create it, in lower-case names.
-  ASSERT_EQ(crash.ScanArea("KIVO.TEST").exitCode, 0);
+  const ProgramResult creation = crash.ScanArea("KIVO.TEST");
+  ASSERT_EQ(creation.exitCode, 0) << creation.output;
   ASSERT_TRUE(fs::exists(base_.string() + ".jhr"));
 
   ASSERT_EQ(PostToArea(JamId(base_), EchoPost("To the link", {"Exported body"})), 0);
@@ -152,7 +153,8 @@ TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
   EXPECT_NE(base.messages[0].attributes & readers::kJamTypeEcho, 0u);
   EXPECT_EQ(base.messages[0].text,
             "Exported body\r\r--- KIVO v1.31+\r * Origin: Kivo Test BBS (2:280/1)\r\n");
-  ASSERT_EQ(crash.ScanArea("KIVO.TEST").exitCode, 0);
+  const ProgramResult rescan = crash.ScanArea("KIVO.TEST");
+  ASSERT_EQ(rescan.exitCode, 0) << rescan.output;
   EXPECT_EQ(crash.OutboundPackets().size(), 1u);
   for (const auto& entry : fs::directory_iterator(base_.parent_path())) {
     const std::string name = entry.path().filename().string();

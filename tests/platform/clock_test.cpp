@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/fake_time.h"
+
 namespace kivo {
 namespace {
 
@@ -98,16 +100,14 @@ TEST(Clock, ScopedClockInstallsAndRestores) {
 // The system clock reads the time through the C library, so libfaketime sets it for the
 // binaries of the end-to-end tests.
 TEST(SystemClock, FollowsLibfaketime) {
-  if (system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime missing";
+  if (test::LibFaketimePath().empty()) GTEST_SKIP() << "libfaketime missing";
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = '\0';
-  // A sanitizer build would refuse libfaketime preloaded ahead of its runtime without the option.
-  const std::string command =
-      "TZ=UTC KIVO_CLOCK_PROBE=1 ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "
-      "'2001-02-03 04:05:06' '" +
-      std::string(self) + "'";
+  const std::string command = "TZ=UTC KIVO_CLOCK_PROBE=1 " +
+                              test::FakeTimeShellPrefix("2001-02-03 04:05:06") + "'" +
+                              std::string(self) + "'";
   FILE* probe = popen(command.c_str(), "r");
   ASSERT_NE(probe, nullptr);
   char line[256] = {};

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/fake_time.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -31,8 +32,7 @@ std::string ReadIfThere(const std::filesystem::path& file) {
   return std::filesystem::exists(file) ? ReadFileText(file) : std::string();
 }
 
-std::vector<std::string> ChildEnvironment(const KivoRun& run, const std::string& dumpFile,
-                                          bool fakeTime) {
+std::vector<std::string> ChildEnvironment(const KivoRun& run, const std::string& dumpFile) {
   std::map<std::string, std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string text(*entry);
@@ -48,10 +48,8 @@ std::vector<std::string> ChildEnvironment(const KivoRun& run, const std::string&
     }
   }
   env["KIVO_SCREEN_DUMP"] = dumpFile;
-  if (fakeTime) {
-    // libfaketime is preloaded before the sanitizer runtime of a sanitizer build.
-    std::string& asan = env["ASAN_OPTIONS"];
-    asan += std::string(asan.empty() ? "" : ":") + "verify_asan_link_order=0";
+  if (!run.fakeTime.empty()) {
+    for (const auto& [name, value] : FakeTimeVariables(run.fakeTime)) env[name] = value;
   }
   std::vector<std::string> list;
   for (const auto& [name, value] : env) list.push_back(name + "=" + value);
@@ -89,18 +87,20 @@ std::filesystem::path FindOnPath(const std::string& name) {
   return {};
 }
 
+testing::AssertionResult ExitedWith(const KivoResult& result, int exitCode) {
+  if (result.exitCode == exitCode) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "kivo exited with " << result.exitCode << ", not "
+                                     << exitCode << "; its standard error:\n"
+                                     << result.err;
+}
+
 KivoResult RunKivo(const KivoRun& run) {
   TempDir outputs;
   const std::filesystem::path outFile = outputs / "stdout", errFile = outputs / "stderr",
                               dumpFile = outputs / "screen";
-  const std::filesystem::path faketime = FindOnPath("faketime");
-  const bool fake = !faketime.empty() && !run.fakeTime.empty();
-
-  std::vector<std::string> argv;
-  if (fake) argv = {faketime.string(), "-f", run.fakeTime};
-  argv.push_back(KivoProgram().string());
+  std::vector<std::string> argv = {KivoProgram().string()};
   argv.insert(argv.end(), run.args.begin(), run.args.end());
-  const std::vector<std::string> envList = ChildEnvironment(run, dumpFile.string(), fake);
+  const std::vector<std::string> envList = ChildEnvironment(run, dumpFile.string());
 
   std::vector<char*> argp, envp;
   for (const std::string& a : argv) argp.push_back(const_cast<char*>(a.c_str()));

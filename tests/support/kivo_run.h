@@ -1,8 +1,10 @@
 // Running the built `kivo` from a test: in a directory of the test's, with the environment the
-// test names, under libfaketime when it is installed (so that the date is the test's and the
-// 8-second pause of a fatal error passes in a few milliseconds), and with the engine's screen
-// dumped through KIVO_SCREEN_DUMP.
+// test names, under libfaketime when it is installed (preloaded, see fake_time.h, so that the
+// date is the test's and the 8-second pause of a fatal error passes in a few milliseconds),
+// and with the engine's screen dumped through KIVO_SCREEN_DUMP.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
@@ -21,7 +23,7 @@ struct KivoRun {
   // which TASK, RA, KIVO_DRIVES and KIVO_SCREEN_DUMP are always removed first.
   std::map<std::string, std::optional<std::string>> env;
   std::vector<std::string> args;
-  std::string fakeTime = kFakeStart;
+  std::string fakeTime = kFakeStart;  // empty: the real clock
 };
 
 struct KivoResult {
@@ -42,6 +44,11 @@ struct KivoResult {
 std::filesystem::path KivoProgram();
 
 KivoResult RunKivo(const KivoRun& run);
+
+// Succeeds when the run ended with `exitCode`; otherwise fails with the code it ended with and
+// its standard error, so that the failure can be read from the test's output:
+//   ASSERT_TRUE(ExitedWith(RunKivo(run), 0));
+testing::AssertionResult ExitedWith(const KivoResult& result, int exitCode);
 
 // The first program named `name` on PATH, or empty.
 std::filesystem::path FindOnPath(const std::string& name);

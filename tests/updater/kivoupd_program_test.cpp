@@ -1,6 +1,6 @@
 // The built kivoupd, run as the sysop runs it: in a directory with the files, output to a file
 // (no terminal) or inside tmux (a real terminal). The 5-second pauses run under libfaketime's
-// speed factor, so they take a few milliseconds.
+// speed factor (preloaded, see tests/support/fake_time.h), so they take a few milliseconds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fake_time.h"
 #include "tests/support/temp_dir.h"
 #include "tools/previous_config_builder.h"
 
@@ -44,13 +45,11 @@ std::optional<fs::path> FindOnPath(const std::string& name) {
   return std::nullopt;
 }
 
-// The command line that runs kivoupd with its pauses sped up a thousandfold (`speed` times
-// when given), or as it is when libfaketime's wrapper is missing.
-std::vector<std::string> UpdaterCommand(const std::string& speed = "x1000") {
-  const std::string updater = (BinDir() / "kivoupd").string();
-  if (!FindOnPath("faketime")) return {updater};
-  return {"faketime", "-f", "@2026-12-20 10:00:00 " + speed, updater};
-}
+fs::path Updater() { return BinDir() / "kivoupd"; }
+
+// The time the updater runs at, its pauses sped up a thousandfold (`speed` times when given);
+// without libfaketime it runs on the real clock.
+std::string FakeTime(const std::string& speed = "x1000") { return "@2026-12-20 10:00:00 " + speed; }
 
 struct Outcome {
   int exitCode = -1;
@@ -58,10 +57,13 @@ struct Outcome {
   std::string err;
 };
 
-// Runs `command` in `dir` with standard output and error going to files; `fileSizeLimit`
-// bounds the size of any file the program writes (what a full disk does to a write).
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& command,
-              std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+// Runs kivoupd in `dir` under libfaketime at FakeTime(), with standard output and error going
+// to files; `fileSizeLimit` bounds the size of any file the program writes (what a full disk
+// does to a write).
+Outcome RunUpdaterIn(const fs::path& dir, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  const std::vector<std::pair<std::string, std::string>> fakeTime =
+      test::FakeTimeVariables(FakeTime());
+  const std::string updater = Updater().string();
   test::TempDir capture;
   const fs::path outFile = capture / "stdout";
   const fs::path errFile = capture / "stderr";
@@ -80,15 +82,8 @@ Outcome RunIn(const fs::path& dir, const std::vector<std::string>& command,
       rlimit limit{*fileSizeLimit, *fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    // libfaketime is preloaded before the sanitizer runtime of a sanitizer build; let it be.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions =
-        std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    std::vector<char*> argv;
-    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
+    for (const auto& [name, value] : fakeTime) setenv(name.c_str(), value.c_str(), 1);
+    execl(updater.c_str(), updater.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -135,7 +130,7 @@ class KivoupdProgram : public ::testing::Test {
 
 TEST_F(KivoupdProgram, ConvertsDeletesTheStateFileAndPrintsTheMessageAsPlainText) {
   WriteFixture();
-  const Outcome first = RunIn(dir_.path(), UpdaterCommand());
+  const Outcome first = RunUpdaterIn(dir_.path());
   EXPECT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out, "INFORMATION -  Update Successfull !!!!!\n");
   EXPECT_EQ(first.err, "");
@@ -146,7 +141,7 @@ TEST_F(KivoupdProgram, ConvertsDeletesTheStateFileAndPrintsTheMessageAsPlainText
 
   // Run again on the converted file, with a new KIVO.DAT from the engine beside it.
   test::WriteFileBytes(dir_ / "KIVO.DAT", kStateBytes);
-  const Outcome second = RunIn(dir_.path(), UpdaterCommand());
+  const Outcome second = RunUpdaterIn(dir_.path());
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(second.out, "**** WARNING  Incorrect Version.......Aborting!!!!!   WARNING ****\n");
   EXPECT_EQ(test::ReadFileBytes(dir_ / "KIVO.CFG"), converted);
@@ -156,7 +151,7 @@ TEST_F(KivoupdProgram, ConvertsDeletesTheStateFileAndPrintsTheMessageAsPlainText
 
 TEST_F(KivoupdProgram, AMissingConfigurationIsReportedAndNothingIsCreated) {
   test::WriteFileBytes(dir_ / "KIVO.DAT", kStateBytes);
-  const Outcome outcome = RunIn(dir_.path(), UpdaterCommand());
+  const Outcome outcome = RunUpdaterIn(dir_.path());
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "**** WARNING  KIVO.CFG Not Found......Aborting!!!!!   WARNING ****\n");
   EXPECT_EQ(Names(dir_.path()), std::set<std::string>{"KIVO.DAT"});
@@ -166,8 +161,8 @@ TEST_F(KivoupdProgram, AMissingConfigurationIsReportedAndNothingIsCreated) {
 TEST_F(KivoupdProgram, AWriteThatFailsLeavesBothFilesAndReportsTheRuntimeError) {
   WriteFixture();
   // Room for the old file, not for the new one.
-  const Outcome outcome = RunIn(dir_.path(), UpdaterCommand(), rlim_t{81920});
-  EXPECT_EQ(outcome.exitCode, 101);
+  const Outcome outcome = RunUpdaterIn(dir_.path(), rlim_t{81920});
+  EXPECT_EQ(outcome.exitCode, 101) << outcome.err;
   EXPECT_NE(outcome.err.find("Runtime error 101"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "") << "no success screen";
   EXPECT_EQ(test::ReadFileBytes(dir_ / "KIVO.CFG"), original_);
@@ -213,13 +208,14 @@ TEST_F(KivoupdProgram, OnATerminalTheSuccessScreenShowsAtRow10Column5WithTheCurs
   WriteFixture();
   test::TempDir control;
   const fs::path done = control / "done";
+  // The exit code goes into a file of another name first and is then renamed, so that the
+  // test never reads a marker that exists but is still empty.
+  const fs::path writing = control / "done.tmp";
   // Sped up only fivefold, so the screen stays up for about a second to be captured.
-  std::string run;
-  for (const std::string& arg : UpdaterCommand("x5")) run += Quoted(arg) + " ";
-  // (ASAN_OPTIONS as in RunIn, for a sanitizer build.)
-  const std::string shell = "export ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"; cd " +
-                            Quoted(dir_.path().string()) + " && " + run + "; echo $? > " +
-                            Quoted(done.string()) + "; sleep 30";
+  const std::string shell = "cd " + Quoted(dir_.path().string()) + " && " +
+                            test::FakeTimeShellPrefix(FakeTime("x5")) + Quoted(Updater().string()) +
+                            "; echo $? > " + Quoted(writing.string()) + " && mv " +
+                            Quoted(writing.string()) + " " + Quoted(done.string()) + "; sleep 30";
 
   Tmux tmux(control / "tmux.sock");
   ASSERT_TRUE(tmux.Run({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", shell}))
