@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "platform/memory_screen.h"
 
 namespace kivo::editor::test {
@@ -24,7 +22,7 @@ RecordingKeyboard& RecordingKeyboard::Repeat(KeyCode key, size_t times) {
 }
 
 KeyCode RecordingKeyboard::ReadKey() {
-  if (keys_.empty()) throw std::runtime_error("the key script ran out");
+  if (keys_.empty()) throw ScriptExhausted();
   seen_.push_back(screen_);
   const KeyCode key = keys_.front();
   keys_.pop_front();

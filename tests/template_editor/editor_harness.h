@@ -19,7 +19,8 @@
 namespace kivo::editor::test {
 
 // Plays its keys in order; each ReadKey first keeps a copy of the screen. Running out of keys
-// throws, so a script that does not leave the screen fails the test instead of hanging it.
+// throws ScriptExhausted, so a script that does not leave the screen fails the test instead of
+// hanging it.
 class RecordingKeyboard : public Keyboard {
  public:
   explicit RecordingKeyboard(const TextScreen& screen) : screen_(screen) {}
