@@ -173,9 +173,11 @@ double MicrosEach(int times, const std::function<void()>& body) {
 }
 
 void PrintOps(const char* what, const OpCounts& ops, int messages) {
-  const double n = messages;
+  const double n = static_cast<double>(messages);
+  auto perMessage = [n](uint64_t count) { return static_cast<double>(count) / n; };
   std::printf("    %-22s opens %6.1f  reads %6.1f  writes %6.1f  locks %5.1f  syncs %5.1f\n", what,
-              ops.opens / n, ops.reads / n, ops.writes / n, ops.locks / n, ops.syncs / n);
+              perMessage(ops.opens), perMessage(ops.reads), perMessage(ops.writes),
+              perMessage(ops.locks), perMessage(ops.syncs));
 }
 
 bool RunIn(const fs::path& dir, const char* where, int users) {

@@ -5,11 +5,13 @@
 // MidnightBlock (33561) and ExternalsBlock (2040), 82889 bytes in all. Bytes that no accessor
 // interprets are carried through a load and a save unchanged.
 //
-// Load reads the file read-only with deny-none sharing; a file that cannot be opened answers
-// its DOS error and leaves the blocks as they were, so each program decides (the editor
-// creates the file, the engine and the updater react in their own ways). A file shorter than
-// the blocks read throws RuntimeError 100 (read past end), again leaving the blocks as they
-// were; bytes behind the third block are ignored.
+// Load reads the file read-only with deny-none sharing. The two ways it can fail travel two
+// ways, one each, by the rule of the whole system: a file that is not there to read (it cannot
+// be opened) is an answer, its DOS error, since each program has its own course for it (the
+// editor creates the file, the engine shows its screen 9, the updater its warning); a file that
+// opened but cannot be read whole is an input/output error on the system's own file and throws
+// RuntimeError (100 when it is shorter than the blocks read, else the DOS error of the read).
+// Either way the blocks keep what they held; bytes behind the third block are ignored.
 //
 // Save never exposes a short or half-written KIVO.CFG to a program reading it at the same
 // time, and a save that fails leaves the old file as it was: the blocks are written to a
@@ -67,8 +69,9 @@ class KivoConfig {
   void SetCreationValues();
 
   // Reads the three blocks from `dosPath`. Answers 0, or the DOS error of the open (2 file not
-  // found, 3 path not found, ...). Throws RuntimeError 100 when the file is too short, or the
-  // DOS error of a failed read. On any failure the blocks keep their contents.
+  // found, 3 path not found, ...) and nothing else. Throws RuntimeError 100 when the file is
+  // too short, or RuntimeError with the DOS error of a failed read; never for a failed open.
+  // On any failure the blocks keep their contents.
   [[nodiscard]] ResultCode Load(std::string_view dosPath = kFileName);
   // The same for blocks 1 and 2 only (block 3 keeps its contents): the engine re-reads these
   // before each posting step and log line, so a configuration saved meanwhile takes effect.

@@ -32,9 +32,9 @@ void ReverseLineReader::Open(std::string_view dosPath, uint16_t bufferSize) {
     SetError(rc.code());
     return;
   }
-  int64_t size = file_.Size();
-  if (size < 0) {
-    SetError(LastFileError() != 0 ? LastFileError() : dos::kReadFault);
+  int64_t size = -1;
+  if (ResultCode rc = file_.GetSize(size); !rc.ok()) {
+    SetError(rc.code());
     Close();
     return;
   }
@@ -52,7 +52,8 @@ void ReverseLineReader::Open(std::string_view dosPath, uint16_t bufferSize) {
 
 bool ReverseLineReader::FillBlock() {
   while (unread_ == 0 && position_ > 0) {
-    uint32_t start = position_ > buffer_.size() ? position_ - buffer_.size() : 0;
+    const uint32_t capacity = static_cast<uint32_t>(buffer_.size());
+    uint32_t start = position_ > capacity ? position_ - capacity : 0;
     size_t length = position_ - start;
     size_t got = 0;
     ResultCode rc = file_.Seek(start);

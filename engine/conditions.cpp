@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/users_bbs.h"
 #include "platform/runtime_error.h"
@@ -106,9 +107,9 @@ bool FlagsMatch(std::string_view condFlags, const StateRecord& state) {
 
 void CheckFlags(std::string_view condFlags, StateRecord& state) {
   state.setFlagsMatch(false);
-  WriteStateRecord(state);
+  WriteStateFile(state);
   state.setFlagsMatch(FlagsMatch(condFlags, state));
-  WriteStateRecord(state);
+  WriteStateFile(state);
 }
 
 bool SysopConditionsHold(const MessageConfig& slot, int sexCode, const StateRecord& state) {
@@ -135,13 +136,12 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
                                std::string_view actionFlags, std::string_view nodeText,
                                StateRecord& state) {
   ActionResults results;
-  WriteStateRecord(state);
+  WriteStateFile(state);
 
   const std::string path = UsersBbsPath(state.msgBasePath());
   UsersFile users;
   if (!users.Open(path).ok()) {
     FatalError(8);
-    throw FatalExit(0);
   }
   const int64_t recordNo = state.userRecordNo() == -1 ? 0 : UserRecordNoOf(state);
   OwnedUserRecord record;
@@ -240,7 +240,7 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   }
   if (newLevel != level) {
     state.setLastSetSecurity(static_cast<uint16_t>(newLevel));
-    WriteStateRecord(state);
+    WriteStateFile(state);
   }
   return results;
 }

@@ -95,9 +95,9 @@ void FatalError(int number) {
       text.GoTo(12, 6);
       text.Line("Users.BBS NOT found in the specified directory");
       text.Blanks(67);
-      // No abort: the caller ends the run with exit code 0.
+      // No abort text and no pause: the run ends with exit code 0.
       FlushEngineScreen();
-      return;
+      throw FatalExit(0);
     }
     case 9: {
       ErrorText text(screen, 12, 6);

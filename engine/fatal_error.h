@@ -1,10 +1,9 @@
 // The full-screen error texts after which the engine cannot go on.
 //
-// Numbers 1, 2, 6 and 9 show their text and "KIVO Aborting!", pause 8 seconds through the
-// clock and end the run with the number as exit code (FatalError throws FatalExit, which the
-// engine's main turns into the exit code). Number 8 (USERS.BBS not found) shows its text and
-// returns; its caller ends the run with exit code 0 by throwing FatalExit(0). Other numbers do
-// nothing.
+// Every screen ends the run the same way: FatalError throws FatalExit, which the engine's main
+// turns into the exit code. Numbers 1, 2, 6 and 9 show their text and "KIVO Aborting!", pause
+// 8 seconds through the clock and exit with the number. Number 8 (USERS.BBS not found) shows
+// its text without a pause and exits with 0. Other numbers do nothing and return.
 #pragma once
 
 #include <stdexcept>

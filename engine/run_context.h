@@ -26,8 +26,8 @@ struct RunContext {
   std::string raDirectory;  // upper case, node substituted
   std::string raLogPath;    // from CONFIG.RA, upper case, node substituted
 
-  KivoConfig config;          // blocks 1 and 2 at start-up; block 3 read by the daily pass
-  ConfigRa configRa;          // the first 6331 bytes of CONFIG.RA
+  KivoConfig config;  // blocks 1 and 2 at start-up; block 3 read by the daily pass
+  ConfigRa configRa;  // the first 6331 bytes of CONFIG.RA
   OwnedRecord<StateRecord> state;
 
   bool noCaller = false;         // the log holds no session

@@ -13,17 +13,10 @@
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/users_bbs.h"
-#include "platform/runtime_error.h"
 
 namespace kivo {
 
 namespace {
-
-void ReadState(StateRecord& state) {
-  if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
-    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
-  }
-}
 
 bool NoEventFound(const StateRecord& state) {
   return state.carrierDropState() == 'X' && state.uploadState() == 'X' &&
@@ -46,7 +39,7 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
 void Finish(RunContext& ctx) {
   ShowAction("Finished...");
   ShowResult("All checks complete...");
-  WriteStateRecord(ctx.state.view());
+  SaveRunState(ctx);
   LogBlankLine(ctx.nodeString);
 }
 
@@ -61,7 +54,7 @@ void RunSessionPass(RunContext& ctx) {
   const std::string callerName = CallerNameOf(*sessionLine, ctx.configRa->logStyle());
   const std::string mark = SessionMarkOf(*sessionLine);
 
-  ReadState(state);
+  ReloadRunState(ctx);
   if (mark == state.lastSessionMark()) {
     ShowAction(kScanningText);
     ShowResult("Same user as on previous run..");
@@ -76,7 +69,7 @@ void RunSessionPass(RunContext& ctx) {
   state.setScanActionsWanted(false);
   state.setBirthdayMsgPending(false);
   state.setFileAttachPath(ctx.configRa->fileAttachPath());
-  WriteStateRecord(state);
+  SaveRunState(ctx);
 
   RunExclusionTest(ctx);
   TestNewUser(ctx);
@@ -91,7 +84,7 @@ void RunSessionPass(RunContext& ctx) {
     state.setDoorLogLine("");
   }
   TestUploads(ctx);
-  WriteStateRecord(state);
+  SaveRunState(ctx);
 
   if (NoEventFound(state)) {
     if (!ReportQuietSession(ctx, logoff)) return;
@@ -101,12 +94,12 @@ void RunSessionPass(RunContext& ctx) {
       return;
     }
     PostSessionEvents(ctx);
-    ReadState(state);
+    ReloadRunState(ctx);
   }
   // Every session that is no watchdog session gets the counting triggers, events or not.
   if (state.watchdogState() != 'W' && LookUpCaller(ctx)) {
     RunCountingTriggers(ctx);
-    ReadState(state);
+    ReloadRunState(ctx);
   }
   Finish(ctx);
 }

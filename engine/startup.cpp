@@ -6,6 +6,7 @@
 #include "common/reverse_line_reader.h"
 #include "common/text_utils.h"
 #include "engine/fatal_error.h"
+#include "engine/state_file.h"
 #include "platform/dos_error.h"
 #include "platform/environment.h"
 #include "platform/runtime_error.h"
@@ -135,7 +136,7 @@ void DeleteLeftoverLists() {
 }
 
 void ReadKivoConfig(RunContext& ctx) {
-  if (!ctx.config.LoadMainAndMidnight(kConfigFileName).ok()) FatalError(9);
+  if (!ReadConfigAtStartUp(ctx.config).ok()) FatalError(9);
 }
 
 void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args) {

@@ -36,7 +36,6 @@ void ShowRecord(int64_t recordNo) {
 void OpenUsersOrEnd(UsersFile& users, std::string_view usersPath) {
   if (!users.Open(usersPath).ok()) {
     FatalError(8);
-    throw FatalExit(0);
   }
 }
 
@@ -141,9 +140,8 @@ class BirthdayAndSubscriptionScan {
       ShowResult("Posting Birthday message");
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      SaveRunState(ctx_);
-      PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString);
-      ReloadRunState(ctx_);
+      PostThroughStateFile(
+          ctx_, [&] { PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString); });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
       SaveRunState(ctx_);

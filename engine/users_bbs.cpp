@@ -6,6 +6,7 @@
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/run_context.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/runtime_error.h"
 
@@ -150,7 +151,6 @@ bool LookUpCaller(RunContext& ctx) {
   UsersFile users;
   if (ResultCode rc = users.Open(path); !rc.ok()) {
     FatalError(8);
-    throw FatalExit(0);
   }
   int64_t recordNo = -1;
   OwnedUserRecord record;
@@ -160,7 +160,7 @@ bool LookUpCaller(RunContext& ctx) {
 
   if (recordNo >= 0 && recordNo <= kMaxUserRecordNo) {
     (void)CopyUserToState(record.view(), static_cast<int32_t>(recordNo), state);
-    WriteStateRecord(state);
+    SaveRunState(ctx);
     return true;
   }
   ShowResult("User NOT found in userbase!");
@@ -170,7 +170,7 @@ bool LookUpCaller(RunContext& ctx) {
   state.setUploadState('X');
   state.setNewUserState('X');
   state.setWatchdogState('X');
-  WriteStateRecord(state);
+  SaveRunState(ctx);
   LogBlankLine(ctx.nodeString);
   return false;
 }

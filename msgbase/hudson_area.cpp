@@ -30,10 +30,6 @@ constexpr size_t kRecordSizes[] = {MsgIdxRecord::kSize, MsgToIdxRecord::kSize, T
 // the update then proceeds unlocked, as it would on a single machine.
 bool LockTaken(ResultCode r) { return r.ok() || r == dos::kInvalidFunction; }
 
-// The error of a failed step, never 0: a size query that failed leaves no DOS error of its
-// own behind, so it counts as a read fault.
-ResultCode FailureOf(ResultCode r) { return r.ok() ? ResultCode(dos::kReadFault) : r; }
-
 // The open-time test of a base: MSGINFO.BBS is one record, and MSGHDR.BBS, MSGIDX.BBS and
 // MSGTOIDX.BBS hold the same number of whole records (a partial record at the end is not
 // counted).
@@ -44,12 +40,6 @@ bool SizesAgree(int64_t info, int64_t hdr, int64_t idx, int64_t toIdx) {
   const int64_t headers = hdr / static_cast<int64_t>(MsgHdrRecord::kSize);
   return idx / static_cast<int64_t>(MsgIdxRecord::kSize) == headers &&
          toIdx / static_cast<int64_t>(MsgToIdxRecord::kSize) == headers;
-}
-
-ResultCode SizeOf(const SharedFile& file, int64_t& size) {
-  size = file.Size();
-  if (size >= 0) return ResultCode::Success();
-  return FailureOf(LastFileError());
 }
 
 std::string PadOrCut(std::string_view s, size_t width) {
@@ -139,7 +129,7 @@ ResultCode HudsonArea::OpenBase() {
       result = msgbase::kInconsistentBase;
     }
   }
-  if (result.ok() && !ReadCounters()) result = 1;
+  if (result.ok()) result = ReadCounters();
   if (!result.ok()) {
     CloseAllQuietly();
     return result;
@@ -218,17 +208,18 @@ bool HudsonArea::WaitForNewBase() {
   return false;
 }
 
-bool HudsonArea::ReadCounters() {
+ResultCode HudsonArea::ReadCounters() {
   size_t got = 0;
-  if (!files_[kInfo].Seek(0).ok()) return false;
-  if (!files_[kInfo].Read(counters_.bytes().data(), MsgInfoRecord::kSize, got).ok()) return false;
-  return got == MsgInfoRecord::kSize;
+  ResultCode r = files_[kInfo].Seek(0);
+  if (r.ok()) r = files_[kInfo].Read(counters_.bytes().data(), MsgInfoRecord::kSize, got);
+  if (r.ok() && got != MsgInfoRecord::kSize) r = 1;
+  return r;
 }
 
 bool HudsonArea::LockBase() {
   if (locked_) return true;
   if (!LockTaken(files_[kInfo].Lock(kLockStart, kLockLength))) return false;
-  if (!ReadCounters()) {
+  if (!ReadCounters().ok()) {
     (void)files_[kInfo].Unlock(kLockStart, kLockLength);
     return false;
   }
@@ -249,7 +240,7 @@ bool HudsonArea::ReleaseLock() {
 
 bool HudsonArea::UnlockBase() {
   if (!locked_) return true;
-  bool written = WriteCounters();
+  bool written = WriteCounters() && files_[kInfo].Commit().ok();
   bool released = ReleaseLock();
   return written && released;
 }
@@ -352,7 +343,7 @@ ResultCode HudsonArea::SaveMessage() {
   if (!open_) return dos::kInvalidHandle;
   if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
   int64_t textSize = 0;
-  if (ResultCode r = SizeOf(files_[kTxt], textSize); !r.ok()) return r;
+  if (ResultCode r = files_[kTxt].GetSize(textSize); !r.ok()) return r;
   if (textSize / static_cast<int64_t>(TextBlock::kSize) > kMaxBaseBlocks) {
     return msgbase::kTextFileFull;
   }
@@ -391,10 +382,14 @@ ResultCode HudsonArea::SaveMessage() {
   int64_t sizes[kFileCount] = {-1, -1, -1, -1, -1};
   int64_t exportSize = kExportUntouched;
   ResultCode result = AppendRecords(sizes, exportSize);
+  // The records reach the disk before the counters that count them; a commit that fails is a
+  // failed save like a failed write, and is undone the same way.
+  if (result.ok()) result = CommitFiles({kTxt, kHdr, kToIdx, kIdx});
   bool countersTried = false;
   if (result.ok() && tookLock) {
     countersTried = true;
     if (!WriteCounters()) result = msgbase::kLockRefused;
+    if (result.ok()) result = CommitFiles({kInfo});
   }
   if (!result.ok()) {
     // The records must not stay without counters that count them: they go again, and
@@ -405,17 +400,22 @@ ResultCode HudsonArea::SaveMessage() {
     if (tookLock) ReleaseLock();
     return result;
   }
-  // The message and its counters are in the base. A lock that would not come off now comes
-  // off when CloseBase closes MSGINFO.BBS, so the save still counts as done.
+  // The message and its counters are on disk. A lock that would not come off now comes off
+  // when CloseBase closes MSGINFO.BBS, so the save still counts as done.
   if (tookLock) (void)ReleaseLock();
+  return ResultCode::Success();
+}
 
-  for (int i : {kInfo, kTxt, kHdr, kToIdx, kIdx}) files_[i].Commit();
+ResultCode HudsonArea::CommitFiles(std::initializer_list<int> files) {
+  for (int i : files) {
+    if (ResultCode r = files_[i].Commit(); !r.ok()) return r;
+  }
   return ResultCode::Success();
 }
 
 ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize) {
   for (int i : {kIdx, kToIdx, kTxt, kHdr}) {
-    if (ResultCode r = SizeOf(files_[i], sizes[i]); !r.ok()) return r;
+    if (ResultCode r = files_[i].GetSize(sizes[i]); !r.ok()) return r;
   }
   // Other writers may have changed the base since it was opened: check it again under the
   // lock, so that nothing is appended to record files that no longer line up.
@@ -479,7 +479,7 @@ ResultCode HudsonArea::AppendExportEntry(uint16_t recordNumber, int64_t& exportS
   if (FileExists(name)) {
     r = SharedFile::Open(name, ShareMode::kReadWrite, list);
     if (!r.ok()) return r;
-    if (r = SizeOf(list, exportSize); !r.ok()) {
+    if (r = list.GetSize(exportSize); !r.ok()) {
       exportSize = kExportUntouched;
       (void)list.Close();
       return r;
@@ -493,7 +493,7 @@ ResultCode HudsonArea::AppendExportEntry(uint16_t recordNumber, int64_t& exportS
   StoreU16(entry, recordNumber);
   r = list.Seek(static_cast<uint64_t>(std::max<int64_t>(exportSize, 0)));
   if (r.ok()) r = list.Write(entry, sizeof entry);
-  if (r.ok()) list.Commit();
+  if (r.ok()) r = list.Commit();
   ResultCode closed = list.Close();
   return r.ok() ? closed : r;
 }

@@ -9,7 +9,9 @@
 // The update lock covers bytes 406 and 407 of MSGINFO.BBS in one lock: writers that lock byte
 // 406 and writers that lock byte 407 are both kept out. Message numbers and record positions
 // are taken only while it is held. A save that fails after appending truncates every file back
-// to its size before the save, writes no counters and releases the lock.
+// to its size before the save, writes no counters and releases the lock. The appended records
+// are committed to disk before the counters are written, and the counters before the lock is
+// released; a failed commit fails the save like a failed write.
 //
 // The text is built in memory: up to 64 blocks of 255 characters (16320 characters); more is
 // dropped. Lines end with CR; a text that does not end with CR gets one at the save.
@@ -23,13 +25,14 @@
 //   5001   the highest message number is 65535 (or MSGHDR.BBS holds 65536 records)
 //   5002   the board number is outside 1 to 200
 //   other  the DOS error of the failing file operation
-// OpenBase answers 0, 1 (counters unreadable, or the directory could not be made), 5000
+// OpenBase answers 0, 1 (the directory could not be made, or the counters are short), 5000
 // (inconsistent base), 5002 (board outside 1 to 200; nothing is created) or the DOS error of a
-// failed open or create.
+// failed open, create or read of the counters.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -113,9 +116,12 @@ class HudsonArea final : public MessageArea {
   // the save so that a failure can be undone.
   ResultCode AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize);
   ResultCode AppendExportEntry(uint16_t recordNumber, int64_t& exportSize);
+  // Commits the files named by index, in that order: 0, or the first failure.
+  ResultCode CommitFiles(std::initializer_list<int> files);
   // Puts the base back as it was before the save (under the lock).
   void UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize);
-  bool ReadCounters();
+  // 0, the DOS error of the read, or 1 when MSGINFO.BBS is shorter than its record.
+  ResultCode ReadCounters();
   bool WriteCounters();
   // Releases the lock without writing anything; false when the unlock failed.
   bool ReleaseLock();

@@ -67,13 +67,6 @@ uint32_t NowAsUnixTime() {
   return UnixTime(year, month, day, hour, minute, second);
 }
 
-ResultCode SizeOf(const SharedFile& file, int64_t& size) {
-  size = file.Size();
-  if (size >= 0) return ResultCode::Success();
-  uint16_t last = LastFileError();
-  return last != 0 ? ResultCode(last) : ResultCode(dos::kReadFault);
-}
-
 }  // namespace
 
 JamArea::~JamArea() { CloseAllQuietly(); }
@@ -99,7 +92,7 @@ ResultCode JamArea::OpenBase() {
   if (open_) return ResultCode::Success();
   lockCount_ = 0;
   ResultCode r = SharedFile::Open(basePath_ + ".JHR", ShareMode::kReadWrite, jhr_);
-  if (r.ok() && !ReadBaseHeader()) r = dos::kReadFault;
+  if (r.ok()) r = ReadBaseHeader();
   if (r.ok()) r = SharedFile::Open(basePath_ + ".JDT", ShareMode::kReadWrite, jdt_);
   if (r.ok()) r = SharedFile::Open(basePath_ + ".JDX", ShareMode::kReadWrite, jdx_);
   if (!r.ok()) {
@@ -125,12 +118,13 @@ ResultCode JamArea::CloseBase() {
 
 ResultCode JamArea::CreateBase() { return dos::kInvalidFunction; }
 
-bool JamArea::ReadBaseHeader() {
+ResultCode JamArea::ReadBaseHeader() {
   size_t got = 0;
-  if (!jhr_.Seek(0).ok()) return false;
-  if (!jhr_.Read(baseHeader_.bytes().data(), BaseHeader::kSize, got).ok()) return false;
+  ResultCode r = jhr_.Seek(0);
+  if (r.ok()) r = jhr_.Read(baseHeader_.bytes().data(), BaseHeader::kSize, got);
   // Anything but a whole base header is no JAM base, and nothing may be appended to it.
-  return got == BaseHeader::kSize && baseHeader_->hasSignature();
+  if (r.ok() && (got != BaseHeader::kSize || !baseHeader_->hasSignature())) r = dos::kReadFault;
+  return r;
 }
 
 ResultCode JamArea::WriteBaseHeader() {
@@ -150,7 +144,7 @@ bool JamArea::LockBase() {
     return true;
   }
   if (!LockTaken(jhr_.Lock(kLockStart, kLockLength))) return false;
-  if (!ReadBaseHeader()) {
+  if (!ReadBaseHeader().ok()) {
     (void)jhr_.Unlock(kLockStart, kLockLength);
     return false;
   }
@@ -161,7 +155,7 @@ bool JamArea::LockBase() {
 bool JamArea::UnlockBase() {
   if (lockCount_ == 0) return true;
   if (--lockCount_ > 0) return true;
-  bool written = WriteBaseHeader().ok();
+  bool written = WriteBaseHeader().ok() && jhr_.Commit().ok();
   ResultCode unlocked = jhr_.Unlock(kLockStart, kLockLength);
   return written && LockTaken(unlocked);
 }
@@ -300,6 +294,9 @@ ResultCode JamArea::SaveMessage() {
   const OwnedRecord<BaseHeader> before = baseHeader_;
   int64_t sizes[3] = {-1, -1, -1};
   ResultCode result = AppendRecords(sizes);
+  // The records reach the disk before the base header that counts them; a commit that fails
+  // is a failed save like a failed write, and is undone the same way.
+  if (result.ok()) result = CommitAll();
   bool headerTried = false;
   if (result.ok()) {
     baseHeader_->setActiveMsgs(baseHeader_->activeMsgs() + 1);
@@ -307,6 +304,7 @@ ResultCode JamArea::SaveMessage() {
     if (outermost) {
       headerTried = true;
       result = WriteBaseHeader();
+      if (result.ok()) result = jhr_.Commit();
     }
   }
   if (!result.ok()) {
@@ -322,16 +320,20 @@ ResultCode JamArea::SaveMessage() {
     --lockCount_;
   }
   text_.Reset();
-  if (result.ok()) {
-    for (SharedFile* f : {&jhr_, &jdt_, &jdx_}) f->Commit();
-  }
   return result;
+}
+
+ResultCode JamArea::CommitAll() {
+  for (SharedFile* f : {&jdt_, &jhr_, &jdx_}) {
+    if (ResultCode r = f->Commit(); !r.ok()) return r;
+  }
+  return ResultCode::Success();
 }
 
 ResultCode JamArea::AppendRecords(int64_t (&sizes)[3]) {
   SharedFile* files[3] = {&jhr_, &jdt_, &jdx_};
   for (int i : {kJhr, kJdt, kJdx}) {
-    if (ResultCode r = SizeOf(*files[i], sizes[i]); !r.ok()) return r;
+    if (ResultCode r = files[i]->GetSize(sizes[i]); !r.ok()) return r;
   }
   if (sizes[kJdx] % static_cast<int64_t>(IndexRecord::kSize) != 0) {
     return msgbase::kInconsistentBase;

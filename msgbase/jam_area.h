@@ -9,13 +9,16 @@
 // The update lock is byte 0 of ".JHR", the same byte jamlib-based tossers and readers lock;
 // message numbers and file offsets are taken only while it is held. A save that fails after it
 // started appending truncates the three files back to their sizes before the save, writes no
-// base header and releases the lock.
+// base header and releases the lock. The appended records are committed to disk before the
+// base header is written, and the header before the lock is released; a failed commit fails
+// the save like a failed write.
 //
 // Texts longer than 4000 characters are kept in a temporary file in the current directory
 // while they are built (see JamText); the file is deleted after the save, whatever its outcome.
 //
 // OpenBase answers 0; the DOS error of the first file that fails to open (2 when the base
-// does not exist); or 30 (read fault) when ".JHR" does not begin with a whole JAM base header.
+// does not exist) or of reading the base header; or 30 (read fault) when ".JHR" does not begin
+// with a whole JAM base header.
 // SaveMessage answers:
 //   0      written
 //   5      the lock was refused for all retries (or the base header under it is unreadable)
@@ -87,7 +90,8 @@ class JamArea final : public MessageArea {
 
  private:
   void CloseAllQuietly();
-  bool ReadBaseHeader();
+  // 0, the DOS error of the read, or 30 when ".JHR" does not begin with a whole base header.
+  ResultCode ReadBaseHeader();
   ResultCode WriteBaseHeader();
   void ReleaseLock();
   // Adds a subfield to `area` (of `length` bytes used) unless it would reach 4000 bytes.
@@ -96,6 +100,8 @@ class JamArea final : public MessageArea {
   // Under the lock: appends text, header and index; `sizes` receives each file's size before.
   ResultCode AppendRecords(int64_t (&sizes)[3]);
   void UndoAppend(const int64_t (&sizes)[3]);
+  // Commits the text, header and index files: 0, or the first failure.
+  ResultCode CommitAll();
 
   std::string basePath_;
   SharedFile jhr_;

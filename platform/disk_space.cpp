@@ -34,7 +34,7 @@ DiskSpace DiskSpaceOf(char letter) {
   }
   struct statvfs fs;
   if (statvfs(dir.c_str(), &fs) != 0) {
-    space.error = DosErrorFromErrno(errno);
+    space.error = DosErrorFromErrno(errno, IoDirection::kRead);
     return space;
   }
   // f_frsize is the unit of the block counts; some file systems leave it 0.

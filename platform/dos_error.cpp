@@ -4,7 +4,8 @@
 
 namespace kivo {
 
-uint16_t DosErrorFromErrno(int err) {
+uint16_t DosErrorFromErrno(int err, IoDirection direction) {
+  const uint16_t fault = direction == IoDirection::kRead ? dos::kReadFault : dos::kWriteFault;
   switch (err) {
     case 0:
       return 0;
@@ -39,10 +40,8 @@ uint16_t DosErrorFromErrno(int err) {
     case EDQUOT:
     case EFBIG:
       return dos::kDiskFull;
-    case EIO:
-      return dos::kReadFault;
-    default:
-      return dos::kWriteFault;
+    default:  // EIO, and whatever DOS has no number for
+      return fault;
   }
 }
 

@@ -23,7 +23,14 @@ inline constexpr uint16_t kDiskFull = 39;
 inline constexpr uint16_t kFileExists = 80;
 }  // namespace dos
 
-// Maps a POSIX errno value to the DOS error number the system reports.
-uint16_t DosErrorFromErrno(int err);
+// Which way the failed call moved data. Some errors read differently for the two: an input/
+// output error (EIO) is a read fault (30) on a read and a write fault (29) on a write, and so
+// is an errno with no DOS counterpart. Calls that move no data (open, lock, size query) count
+// as reads; those that change the file or its directory entry (create, truncate, commit,
+// close, rename, delete) as writes.
+enum class IoDirection { kRead, kWrite };
+
+// Maps a POSIX errno value to the DOS error number the system reports; 0 stays 0.
+uint16_t DosErrorFromErrno(int err, IoDirection direction);
 
 }  // namespace kivo

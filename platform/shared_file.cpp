@@ -17,19 +17,16 @@ namespace kivo {
 
 namespace {
 
-uint16_t g_lastFileError = 0;
+constexpr IoDirection kRead = IoDirection::kRead;
+constexpr IoDirection kWrite = IoDirection::kWrite;
 
-// Records the DOS error of a failed step and answers it.
-ResultCode Fail(uint16_t code) {
-  if (code != 0) g_lastFileError = code;
-  return code;
-}
-
-ResultCode FailErrno(int err) { return Fail(DosErrorFromErrno(err)); }
+ResultCode FailErrno(int err, IoDirection direction) { return DosErrorFromErrno(err, direction); }
 
 // A refusal that is worth another try: DOS "access denied" (a sharing conflict), or an
 // interrupted call.
-bool WorthRetrying(int err) { return err == EINTR || DosErrorFromErrno(err) == dos::kAccessDenied; }
+bool WorthRetrying(int err) {
+  return err == EINTR || DosErrorFromErrno(err, kRead) == dos::kAccessDenied;
+}
 
 // The kernel's ways of saying it has no byte-range locks here (no OFD locks, a file system or
 // NFS mount without a lock manager). DOS answers "invalid function" when file sharing is not
@@ -64,7 +61,7 @@ uint16_t SetLockOnce(int fd, short type, uint32_t start, uint32_t length, FileOp
   }
   if (LocksNotSupported(err)) return 0;
   if (err == EACCES || err == EAGAIN) return dos::kLockViolation;
-  return DosErrorFromErrno(err);
+  return DosErrorFromErrno(err, kRead);
 }
 
 bool StatOf(std::string_view dosPath, struct stat& st) {
@@ -73,9 +70,6 @@ bool StatOf(std::string_view dosPath, struct stat& st) {
 }
 
 }  // namespace
-
-uint16_t LastFileError() { return g_lastFileError; }
-void ClearLastFileError() { g_lastFileError = 0; }
 
 SharedFile::~SharedFile() {
   if (fd_ >= 0) close(fd_);
@@ -99,7 +93,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
 ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile& out) {
   out = SharedFile();
   const HostPath host = ResolveDosPath(dosPath);
-  if (host.error != 0) return Fail(host.error);
+  if (host.error != 0) return host.error;
   const int flags = (mode == ShareMode::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   int err = 0;
   for (int tries = 1;; ++tries) {
@@ -114,7 +108,7 @@ ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile
       struct stat st;
       if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
-        return Fail(dos::kAccessDenied);
+        return dos::kAccessDenied;
       }
       out.fd_ = fd;
       out.hostPath_ = host.path;
@@ -122,7 +116,7 @@ ResultCode SharedFile::Open(std::string_view dosPath, ShareMode mode, SharedFile
     }
     if (!WorthRetrying(err) || tries >= kShareRetryCount) break;
   }
-  return FailErrno(err);
+  return FailErrno(err, kRead);
 }
 
 namespace {
@@ -130,7 +124,7 @@ namespace {
 // Creates the file with the open flags `flags` (beside read/write, create and close-on-exec).
 ResultCode CreateWith(std::string_view dosPath, int flags, int& fd, std::string& hostPath) {
   const HostPath host = ResolveDosPath(dosPath);
-  if (host.error != 0) return Fail(host.error);
+  if (host.error != 0) return host.error;
   int err = InjectedFileFault(FileOp::kOpen);
   if (err == 0) {
     fd = open(host.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
@@ -140,8 +134,8 @@ ResultCode CreateWith(std::string_view dosPath, int flags, int& fd, std::string&
     }
     err = errno;
   }
-  if (err == EEXIST && (flags & O_EXCL) != 0) return Fail(dos::kFileExists);
-  return FailErrno(err);
+  if (err == EEXIST && (flags & O_EXCL) != 0) return dos::kFileExists;
+  return FailErrno(err, kWrite);
 }
 
 }  // namespace
@@ -158,7 +152,7 @@ ResultCode SharedFile::CreateNew(std::string_view dosPath, SharedFile& out) {
 
 ResultCode SharedFile::Read(void* buffer, size_t size, size_t& got) {
   got = 0;
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   auto* bytes = static_cast<unsigned char*>(buffer);
   int tries = 0;
   while (got < size) {
@@ -175,13 +169,13 @@ ResultCode SharedFile::Read(void* buffer, size_t size, size_t& got) {
       continue;
     }
     if (WorthRetrying(err) && ++tries < kShareRetryCount) continue;
-    return FailErrno(err);
+    return FailErrno(err, kRead);
   }
   return ResultCode::Success();
 }
 
 ResultCode SharedFile::Write(const void* buffer, size_t size) {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   size_t done = 0;
   int tries = 0;
@@ -194,76 +188,81 @@ ResultCode SharedFile::Write(const void* buffer, size_t size) {
     }
     if (err == 0) {
       // A write that takes nothing and names no error leaves no room: disk full.
-      if (n == 0) return Fail(dos::kDiskFull);
+      if (n == 0) return dos::kDiskFull;
       done += static_cast<size_t>(n);
       position_ += static_cast<uint64_t>(n);
       continue;
     }
     if (WorthRetrying(err) && ++tries < kShareRetryCount) continue;
-    return FailErrno(err);
+    return FailErrno(err, kWrite);
   }
   return ResultCode::Success();
 }
 
 ResultCode SharedFile::Seek(uint64_t position) {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   position_ = position;
   return ResultCode::Success();
 }
 
 int64_t SharedFile::Size() const {
+  int64_t size = -1;
+  return GetSize(size).ok() ? size : -1;
+}
+
+ResultCode SharedFile::GetSize(int64_t& size) const {
+  size = -1;
+  if (fd_ < 0) return dos::kInvalidHandle;
   struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
-  return static_cast<int64_t>(st.st_size);
+  if (fstat(fd_, &st) != 0) return FailErrno(errno, kRead);
+  size = static_cast<int64_t>(st.st_size);
+  return ResultCode::Success();
 }
 
 ResultCode SharedFile::Truncate(uint64_t size) {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   int err = InjectedFileFault(FileOp::kTruncate);
   if (err == 0 && ftruncate(fd_, static_cast<off_t>(size)) != 0) err = errno;
-  return err == 0 ? ResultCode::Success() : FailErrno(err);
+  return err == 0 ? ResultCode::Success() : FailErrno(err, kWrite);
 }
 
 ResultCode SharedFile::Lock(uint32_t start, uint32_t length) {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   if (length == 0) return ResultCode::Success();
   for (int tries = 1;; ++tries) {
     const uint16_t code = SetLockOnce(fd_, F_WRLCK, start, length, FileOp::kLock);
-    if (code != dos::kLockViolation) return Fail(code);
+    if (code != dos::kLockViolation) return code;
     CurrentClock().Pause(kLockRetryDelay);
-    if (tries >= kShareRetryCount) return Fail(code);
+    if (tries >= kShareRetryCount) return code;
   }
 }
 
 ResultCode SharedFile::TryLock(uint32_t start, uint32_t length) {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   if (length == 0) return ResultCode::Success();
-  return Fail(SetLockOnce(fd_, F_WRLCK, start, length, FileOp::kLock));
+  return SetLockOnce(fd_, F_WRLCK, start, length, FileOp::kLock);
 }
 
 ResultCode SharedFile::Unlock(uint32_t start, uint32_t length) {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   if (length == 0) return ResultCode::Success();
-  return Fail(SetLockOnce(fd_, F_UNLCK, start, length, FileOp::kUnlock));
+  return SetLockOnce(fd_, F_UNLCK, start, length, FileOp::kUnlock);
 }
 
-void SharedFile::Commit() {
-  if (fd_ < 0) {
-    (void)Fail(dos::kInvalidHandle);
-    return;
-  }
+ResultCode SharedFile::Commit() {
+  if (fd_ < 0) return dos::kInvalidHandle;
   int err = InjectedFileFault(FileOp::kSync);
   if (err == 0 && fdatasync(fd_) != 0) err = errno;
-  if (err != 0) (void)FailErrno(err);
+  return err == 0 ? ResultCode::Success() : FailErrno(err, kWrite);
 }
 
 ResultCode SharedFile::Close() {
-  if (fd_ < 0) return Fail(dos::kInvalidHandle);
+  if (fd_ < 0) return dos::kInvalidHandle;
   int err = InjectedFileFault(FileOp::kClose);
   // The descriptor is released even when close reports an error; it must not be closed twice.
   if (close(std::exchange(fd_, -1)) != 0 && err == 0) err = errno;
   position_ = 0;
-  return err == 0 ? ResultCode::Success() : FailErrno(err);
+  return err == 0 ? ResultCode::Success() : FailErrno(err, kWrite);
 }
 
 bool FileExists(std::string_view dosPath) {
@@ -299,19 +298,19 @@ bool MakeDirectoryPath(std::string_view dosPath) {
 
 ResultCode DeleteFile(std::string_view dosPath) {
   const HostPath host = ResolveDosPath(dosPath);
-  if (host.error != 0) return Fail(host.error);
-  if (unlink(host.path.c_str()) != 0) return FailErrno(errno);
+  if (host.error != 0) return host.error;
+  if (unlink(host.path.c_str()) != 0) return FailErrno(errno, kWrite);
   return ResultCode::Success();
 }
 
 ResultCode ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
   const HostPath from = ResolveDosPath(fromDosPath);
-  if (from.error != 0) return Fail(from.error);
+  if (from.error != 0) return from.error;
   const HostPath to = ResolveDosPath(toDosPath);
-  if (to.error != 0) return Fail(to.error);
+  if (to.error != 0) return to.error;
   int err = InjectedFileFault(FileOp::kRename);
   if (err == 0 && rename(from.path.c_str(), to.path.c_str()) != 0) err = errno;
-  if (err != 0) return FailErrno(err);
+  if (err != 0) return FailErrno(err, kWrite);
   // The rename lives in the directory; commit it so that a crash cannot bring the old file back.
   const size_t slash = to.path.find_last_of('/');
   const std::string dir =

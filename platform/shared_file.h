@@ -4,8 +4,8 @@
 // each tried up to kShareRetryCount times while the answer is "access denied" (5), with no
 // pause. Byte-range locks are fcntl open-file-description locks (F_OFD_SETLK) on exactly the
 // bytes asked for, tried up to kShareRetryCount times while refused (33), pausing
-// kLockRetryDelay after each refusal through the clock. The last DOS error of a failed step is
-// kept as LastFileError(), the code the message base writers report.
+// kLockRetryDelay after each refusal through the clock. Every operation that can fail answers
+// its own DOS error; nothing is remembered between calls.
 //
 // Each system call first passes the fault hook of file_faults.h, through which tests make any
 // operation fail. Descriptors are opened close-on-exec, so a child program never inherits one
@@ -59,8 +59,10 @@ class SharedFile {
   [[nodiscard]] ResultCode Write(const void* buffer, size_t size);
   [[nodiscard]] ResultCode Seek(uint64_t position);
   uint64_t Position() const { return position_; }
-  // The file's current size, or -1 on error.
+  // The file's current size, or -1 on error (GetSize answers which).
   int64_t Size() const;
+  // The file's current size into `size` (-1 on failure): 0, or the DOS error of the query.
+  [[nodiscard]] ResultCode GetSize(int64_t& size) const;
   [[nodiscard]] ResultCode Truncate(uint64_t size);
 
   // Locks bytes [start, start + length): retried while refused; answers 0 or the DOS error
@@ -73,9 +75,10 @@ class SharedFile {
   [[nodiscard]] ResultCode TryLock(uint32_t start, uint32_t length);
   [[nodiscard]] ResultCode Unlock(uint32_t start, uint32_t length);
 
-  // Commits the file's data to disk; nothing is reported, but a failure is kept as
-  // LastFileError().
-  void Commit();
+  // Commits the file's data to disk (fdatasync): 0 once it is there, else the DOS error (a
+  // failed commit is a write fault, 29, unless errno says more). Data whose commit failed may
+  // be lost in a crash; a writer treats it as a failed write.
+  [[nodiscard]] ResultCode Commit();
   // Closes the file and releases its locks; answers the DOS error of the close (6 when it was
   // not open). The object is closed afterwards even when an error is answered.
   [[nodiscard]] ResultCode Close();
@@ -91,10 +94,6 @@ class SharedFile {
 // end of the file before `size` bytes throws RuntimeError 100 (read past end). `fileName`
 // names the file in the report.
 void ReadExactly(SharedFile& file, void* buffer, size_t size, std::string_view fileName);
-
-// The DOS error of the last failed shared-file step (0 after none).
-uint16_t LastFileError();
-void ClearLastFileError();
 
 // True when the file exists (a regular file; not a directory).
 bool FileExists(std::string_view dosPath);

@@ -48,11 +48,8 @@ WholeFileResult WriteWholeFile(std::string_view dosPath,
   for (std::span<const uint8_t> piece : pieces) {
     if (ResultCode rc = temp.Write(piece.data(), piece.size()); !rc.ok()) return fail(rc);
   }
-  // Commit answers nothing; a failed commit shows as the last file error. The data must be on
-  // disk before the rename makes it the target.
-  ClearLastFileError();
-  temp.Commit();
-  if (LastFileError() != 0) return fail(LastFileError());
+  // The data must be on disk before the rename makes it the target.
+  if (ResultCode rc = temp.Commit(); !rc.ok()) return fail(rc);
   if (ResultCode rc = temp.Close(); !rc.ok()) return fail(rc);
   if (ResultCode rc = ReplaceFile(tempPath, dosPath); !rc.ok()) return fail(rc);
   return {};

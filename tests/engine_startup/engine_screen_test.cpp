@@ -137,12 +137,17 @@ TEST(FatalErrorScreen, AbortingErrorsShowTheirTextPauseAndExit) {
   }
 }
 
-TEST(FatalErrorScreen, UsersBbsScreenReturnsWithoutPause) {
+TEST(FatalErrorScreen, UsersBbsScreenEndsTheRunWithCodeZeroWithoutPause) {
   FakeClock clock(LocalDateTime{});
   ScopedClock scoped(clock);
   TextScreen& screen = EngineScreen();
   ShowBanner();
-  FatalError(8);
+  try {
+    FatalError(8);
+    ADD_FAILURE() << "FatalError returned";
+  } catch (const FatalExit& exit) {
+    EXPECT_EQ(exit.exitCode(), 0);
+  }
   EXPECT_EQ(clock.pausedTotal(), std::chrono::milliseconds(0));
   EXPECT_EQ(Row(screen, 6, 12), "Users.BBS NOT found in the specified directory");
   EXPECT_EQ(screen.At(12, 6).attribute, 0x0C);

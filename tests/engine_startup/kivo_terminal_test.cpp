@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/kivo_run.h"
 #include "tests/engine_startup/sample_bbs.h"
+#include "tests/support/kivo_run.h"
+#include "tests/support/peer_harness.h"
 
 namespace kivo::test {
 namespace {
@@ -47,7 +48,11 @@ class Tmux {
 
 TEST(KivoTerminal, StatusBoxStandsOnTheScreenAfterTheRun) {
   const std::filesystem::path tmux = FindOnPath("tmux");
-  if (tmux.empty()) GTEST_SKIP() << "tmux is not installed (scripts/setup installs it)";
+  if (tmux.empty()) {
+    const char* why = "tmux is not installed (scripts/setup installs it)";
+    if (MissingPeersFail()) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   SampleBbs bbs;
   Tmux server;
   const std::string command = "env -u TASK -u RA -u KIVO_DRIVES -u KIVO_SCREEN_DUMP " +

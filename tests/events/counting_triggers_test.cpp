@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
              {ConfigKind::kNthCall, 1, 'U'},
              {ConfigKind::kNthCall, 2, 'S'},
              {ConfigKind::kNthCall, 4, 'U'}}}),
-    [](const testing::TestParamInfo<CallsCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CallsCase>& test) { return test.param.name; });
 
 TEST(CountingTriggers, TimesOnAndNthCallStepsAreLoggedWithTheirTitles) {
   EventBbs bbs;

@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"! User DROPPED CARRIER in External Program",
                   "> Carrier Drop msgs INACTIVE, No further action taken"},
                  false}),
-    [](const testing::TestParamInfo<DoorCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DoorCase>& test) { return test.param.name; });
 
 TEST(SessionEvents, WatchdogSessionGetsWatchdogMessagesOnlyThoughTheCarrierWasLost) {
   EventBbs bbs;

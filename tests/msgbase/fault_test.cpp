@@ -216,9 +216,47 @@ TEST_P(FaultLoop, JamSaveIsAllOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FaultLoop, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<FaultMode>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<FaultMode>& test) {
+                           return test.param.name;
                          });
+
+// One failed read, write or commit reaches the poster as the code of what failed, and the
+// base stays as it was: a read fault (30) at the open, a write fault (29) for a write or a
+// commit of the save, disk full (39) for a write that finds no room.
+TEST(FaultCodes, AFailedReadWriteOrCommitReachesTheCallerAsItsCode) {
+  struct Case {
+    const char* name;
+    bool jam;
+    FileOp op;
+    int err;
+    uint16_t code;
+  } cases[] = {
+      {"Hudson read", false, FileOp::kRead, EIO, 30},
+      {"Hudson write", false, FileOp::kWrite, EIO, 29},
+      {"Hudson write, disk full", false, FileOp::kWrite, ENOSPC, 39},
+      {"Hudson commit", false, FileOp::kSync, EIO, 29},
+      {"JAM read", true, FileOp::kRead, EIO, 30},
+      {"JAM write", true, FileOp::kWrite, EIO, 29},
+      {"JAM commit", true, FileOp::kSync, EIO, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    ScopedCwd cwd(tmp.path());
+    const fs::path dir = tmp.path() / "base";
+    fs::create_directories(dir);
+    const std::string id = c.jam ? JamId(dir / "echo") : HudsonId(4, dir);
+    if (c.jam) MakeEmptyJamBase(dir / "echo");
+    ASSERT_EQ(PostToArea(id, Post{}), 0);
+    const Snapshot before = SnapshotDir(dir);
+    {
+      ScopedFileFault fault(c.op, 1, c.err, kFaultForever);
+      EXPECT_EQ(PostToArea(id, FaultyPost(false)), c.code);
+    }
+    EXPECT_TRUE(SnapshotDir(dir) == before) << "the failed save changed the base";
+    ASSERT_EQ(PostToArea(id, Post{}), 0) << "the next save, without the fault";
+  }
+}
 
 // Runs one post in a child process whose files may not grow past `limit` bytes (SIGXFSZ
 // ignored, so the write answers "file too large", which is disk full). Answers the save's code.

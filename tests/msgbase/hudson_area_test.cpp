@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   64},
         BlockCase{
             "BeyondCapacityDropped", {}, std::string(17000, 'd'), std::string(16320, 'd'), 64}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BlockCase>& test) { return test.param.name; });
 
 struct AttrCase {
   const char* name;
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"Netmail", MailKind::kNetmail, false, false, false, 0x44, 0, nullptr},
         AttrCase{"NetmailExported", MailKind::kNetmail, true, true, true, 0x4E, 0x04,
                  "NETMAIL.BBS"}),
-    [](const ::testing::TestParamInfo<AttrCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<AttrCase>& test) { return test.param.name; });
 
 TEST_F(HudsonTest, ExportListsNameHeaderRecordsAndGrowAtTheirEnds) {
   test::Post local, echo, net;
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "FMPT 7\r"},
                       PointCase{"UnsignedPoint", MailKind::kNetmail, 0, -1, "\x01TOPT 65535\r"},
                       PointCase{"EchomailHasNone", MailKind::kEchomail, 3, 5, ""}),
-    [](const ::testing::TestParamInfo<PointCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PointCase>& test) { return test.param.name; });
 
 TEST_F(HudsonTest, HeaderFieldsAreNormalisedAndCut) {
   test::Post post;

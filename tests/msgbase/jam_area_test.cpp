@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Body"},
                                "\r--- KIVO v1.31+",
                                "Body\r\r--- KIVO v1.31+\r\n"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TextCase>& test) { return test.param.name; });
 
 struct KludgeCase {
   const char* name;
@@ -212,13 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x01"
                    "FMPT 3",
                    -1, ""}),
-    [](const ::testing::TestParamInfo<KludgeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KludgeCase>& test) { return test.param.name; });
 
 TEST_F(JamTest, SubfieldsStopShortOf4000Bytes) {
   test::Post post;
   // Each line takes 8 + 100 bytes: 37 of them make 3996 bytes, the 38th would reach 4104 and
   // is dropped, and so are the names and the subject, which would pass 3999 as well.
-  for (int i = 0; i < 38; ++i) post.controlLines.push_back("\x01X" + std::string(99, 'a' + i % 26));
+  for (int i = 0; i < 38; ++i)
+    post.controlLines.push_back("\x01X" + std::string(99, static_cast<char>('a' + i % 26)));
   post.to = "abc";  // 8 + 3 would bring 3996 to 4007
   ASSERT_EQ(Post(post), 0);
   readers::JamMessage m = OnlyMessage();
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JamAttrCase{"Echomail", MailKind::kEchomail, false, false, 0x01000001},
                       JamAttrCase{"Netmail", MailKind::kNetmail, false, false, 0x02000001},
                       JamAttrCase{"PrivateAttach", MailKind::kNetmail, true, true, 0x02002005}),
-    [](const ::testing::TestParamInfo<JamAttrCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<JamAttrCase>& test) { return test.param.name; });
 
 TEST_F(JamTest, DateWrittenFromTheHeaderStrings) {
   struct Case {

@@ -70,8 +70,16 @@ class PeerTest : public ::testing::Test {
     base_ = tmp_.path() / "bases" / "kivotest";
     fs::create_directories(base_.parent_path());
   }
-  void NeedPeers(int needs) {
-    if (std::string why = peers_.WhyMissing(needs); !why.empty()) GTEST_SKIP() << why;
+  // True when the peers of `needs` are there; otherwise skips the test, or fails it in CI.
+  bool NeedPeers(int needs) {
+    const std::string why = peers_.WhyMissing(needs);
+    if (why.empty()) return true;
+    if (MissingPeersFail()) {
+      ADD_FAILURE() << why;
+    } else {
+      [&] { GTEST_SKIP() << why; }();
+    }
+    return false;
   }
 
   TempDir tmp_;
@@ -80,8 +88,7 @@ class PeerTest : public ::testing::Test {
 };
 
 TEST_F(PeerTest, JamnntpdServesOurMessage) {
-  NeedPeers(kNeedJamnntpd);
-  if (IsSkipped()) return;
+  if (!NeedPeers(kNeedJamnntpd)) return;
   MakeEmptyJamBase(base_);
   ASSERT_EQ(PostToArea(JamId(base_), EchoPost("Hello from Kivo", {"First line", "Second line"})),
             0);
@@ -111,8 +118,7 @@ TEST_F(PeerTest, JamnntpdServesOurMessage) {
 }
 
 TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
-  NeedPeers(kNeedCrashmail);
-  if (IsSkipped()) return;
+  if (!NeedPeers(kNeedCrashmail)) return;
   fs::create_directories(tmp_.path() / "crash");
   CrashmailRunner crash(peers_, tmp_.path() / "crash");
   crash.AddArea("KIVO.TEST", base_);
@@ -165,8 +171,7 @@ TEST_F(PeerTest, CrashmailExportsOurEchomailFromABaseItCreated) {
 }
 
 TEST_F(PeerTest, MessagePostedThroughJamnntpdBetweenTwoOfOurs) {
-  NeedPeers(kNeedJamnntpd);
-  if (IsSkipped()) return;
+  if (!NeedPeers(kNeedJamnntpd)) return;
   MakeEmptyJamBase(base_);
   ASSERT_EQ(PostToArea(JamId(base_), EchoPost("Ours before", {"one"})), 0);
   fs::create_directories(tmp_.path() / "nntp");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/fake_time.h"
+#include "tests/support/peer_harness.h"
 
 namespace kivo {
 namespace {
@@ -100,7 +101,10 @@ TEST(Clock, ScopedClockInstallsAndRestores) {
 // The system clock reads the time through the C library, so libfaketime sets it for the
 // binaries of the end-to-end tests.
 TEST(SystemClock, FollowsLibfaketime) {
-  if (test::LibFaketimePath().empty()) GTEST_SKIP() << "libfaketime missing";
+  if (test::LibFaketimePath().empty()) {
+    if (test::MissingPeersFail()) FAIL() << "libfaketime missing (scripts/setup installs it)";
+    GTEST_SKIP() << "libfaketime missing";
+  }
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);

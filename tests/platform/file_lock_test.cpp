@@ -42,7 +42,6 @@ class FileLockTest : public ::testing::TestWithParam<LockKind> {
   FileLockTest() : path_((tmp_ / "MSGINFO.BBS").string()) {
     test::WriteFileText(path_, std::string(1024, '\0'));
     DisarmFileFaults();
-    ClearLastFileError();
   }
   ~FileLockTest() override { DisarmFileFaults(); }
 
@@ -66,7 +65,6 @@ TEST_P(FileLockTest, HeldLockIsRetriedThenRefused) {
   EXPECT_EQ(file.Lock(406, 2), 33);
   EXPECT_EQ(FileOpCount(FileOp::kLock), 150u);
   EXPECT_EQ(clock_.pausedTotal(), 150 * kLockRetryDelay);
-  EXPECT_EQ(LastFileError(), 33);
   EXPECT_EQ(file.TryLock(406, 1), 33);
 }
 
@@ -108,8 +106,8 @@ TEST_P(FileLockTest, OurLockExcludesOthersUntilUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, FileLockTest, ::testing::Values(LockKind::kOfd, LockKind::kClassic),
-                         [](const auto& info) {
-                           return std::string(test::LockKindName(info.param));
+                         [](const auto& test) {
+                           return std::string(test::LockKindName(test.param));
                          });
 
 class OwnLockTest : public FileLockTest {};

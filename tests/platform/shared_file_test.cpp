@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 
 class SharedFileTest : public ::testing::Test {
  protected:
-  SharedFileTest() : cwd_(tmp_.path()) {
-    ClearLastFileError();
-    DisarmFileFaults();
-  }
+  SharedFileTest() : cwd_(tmp_.path()) { DisarmFileFaults(); }
   ~SharedFileTest() override { DisarmFileFaults(); }
 
   std::string Read(SharedFile& file, size_t size) {
@@ -51,11 +48,11 @@ TEST_F(SharedFileTest, CreateWriteSeekReadTruncate) {
   EXPECT_EQ(Read(file, 10), "");
   ASSERT_EQ(file.Truncate(5), 0);
   EXPECT_EQ(file.Size(), 5);
-  file.Commit();
+  ASSERT_EQ(file.Commit(), 0);
   ASSERT_EQ(file.Close(), 0);
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(file.Close(), 6);
-  EXPECT_EQ(LastFileError(), 6);
+  EXPECT_EQ(file.Commit(), 6);
 
   // The existing file is found in any case; read-only handles refuse writes.
   ASSERT_EQ(SharedFile::Open("DATA.BIN", ShareMode::kReadOnly, file), 0);
@@ -89,11 +86,9 @@ TEST_F(SharedFileTest, OpenFailuresAnswerDosErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    ClearLastFileError();
     SharedFile file;
     EXPECT_EQ(SharedFile::Open(c.path, c.mode, file), c.error);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(LastFileError(), c.error);
   }
   SharedFile file;
   EXPECT_EQ(SharedFile::Create("NODIR\\NEW.DAT", file), 3);
@@ -119,13 +114,12 @@ TEST_F(SharedFileTest, RetriesWhileAccessIsDenied) {
       {FileOp::kRead, EPERM, kFaultForever, 5, 150},
       {FileOp::kWrite, EACCES, 2, 0, 3},
       {FileOp::kWrite, EACCES, kFaultForever, 5, 150},
-      {FileOp::kWrite, EIO, 1, 30, 1},
+      {FileOp::kWrite, EIO, 1, 29, 1},  // a write fault, not a read fault
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "op " << static_cast<int>(c.op) << " errno " << c.err << " times " << c.times);
     test::WriteFileText(tmp_ / "FILE.DAT", "0123456789");
-    ClearLastFileError();
     SharedFile file;
     if (c.op != FileOp::kOpen) {
       ASSERT_EQ(SharedFile::Open("FILE.DAT", ShareMode::kReadWrite, file), 0);
@@ -154,7 +148,6 @@ TEST_F(SharedFileTest, RetriesWhileAccessIsDenied) {
     }
     EXPECT_EQ(rc, c.result);
     EXPECT_EQ(FileOpCount(c.op), c.tries);
-    EXPECT_EQ(LastFileError(), c.result);
   }
 }
 
@@ -164,9 +157,7 @@ TEST_F(SharedFileTest, FullDiskIsError39) {
   {
     ScopedFileFault fault(FileOp::kWrite, 1, ENOSPC);
     EXPECT_EQ(file.Write("abc", 3), 39);
-    EXPECT_EQ(LastFileError(), 39);
   }
-  ClearLastFileError();
   EXPECT_EQ(file.Write("abc", 3), 0);
 
   // For real: a file size limit cuts the write short, then refuses the rest. The child reports
@@ -181,7 +172,7 @@ TEST_F(SharedFileTest, FullDiskIsError39) {
     if (!SharedFile::Create("LIMIT.DAT", big).ok()) _exit(201);
     std::vector<char> block(4096, 'x');
     const ResultCode rc = big.Write(block.data(), block.size());
-    _exit(rc.code() == LastFileError() ? rc.code() : 202);
+    _exit(rc.code());
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -196,20 +187,18 @@ TEST_F(SharedFileTest, FaultHookCountsAndFiresDeterministically) {
   // The third operation of any kind fails, once.
   ArmFileFault(FileOp::kAny, 3, EIO);
   EXPECT_EQ(file.Write("a", 1), 0);
-  file.Commit();
-  EXPECT_EQ(file.Truncate(0), 30);
+  EXPECT_EQ(file.Commit(), 0);
+  EXPECT_EQ(file.Truncate(0), 29);  // a write fault
   EXPECT_EQ(file.Truncate(0), 0);
   EXPECT_EQ(FileFaultsFired(), 1u);
   EXPECT_EQ(FileOpCount(FileOp::kAny), 4u);
   EXPECT_EQ(FileOpCount(FileOp::kTruncate), 2u);
-  // Commit reports nothing, but its failure is the last file error.
+  // A failed commit answers its write fault, and so does a failed close, which still releases
+  // the handle.
   ArmFileFault(FileOp::kSync, 1, EIO);
-  ClearLastFileError();
-  file.Commit();
-  EXPECT_EQ(LastFileError(), 30);
-  // A fault on close still releases the handle.
+  EXPECT_EQ(file.Commit(), 29);
   ArmFileFault(FileOp::kClose, 1, EIO);
-  EXPECT_EQ(file.Close(), 30);
+  EXPECT_EQ(file.Close(), 29);
   EXPECT_FALSE(file.isOpen());
   DisarmFileFaults();
   EXPECT_EQ(FileOpCount(FileOp::kAny), 0u);
@@ -241,7 +230,6 @@ TEST_F(SharedFileTest, FileAndDirectoryHelpers) {
   EXPECT_EQ(DeleteFile("size.DAT"), 0);
   EXPECT_FALSE(fs::exists(tmp_ / "SIZE.DAT"));
   EXPECT_EQ(DeleteFile("SIZE.DAT"), 2);
-  EXPECT_EQ(LastFileError(), 2);
   EXPECT_EQ(DeleteFile("MSG"), 5);
 }
 

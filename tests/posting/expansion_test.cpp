@@ -41,7 +41,7 @@ void RichCaller(const StateRecord& s) {
 
 // One message's expansions over the fixture's KIVO.DAT, node "3".
 struct Expander {
-  explicit Expander(PostingBbs& bbs) : bbs(bbs), state(bbs.State()) {}
+  explicit Expander(PostingBbs& installation) : bbs(installation), state(installation.State()) {}
 
   std::vector<std::string> Body(const std::vector<std::string>& lines) {
     bbs.WriteTemplate("T.MSG", lines);

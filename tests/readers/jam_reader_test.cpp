@@ -126,7 +126,7 @@ uint32_t HeaderOffset(size_t message) {
   auto msgs = SampleMessages();
   for (size_t i = 0; i < message; ++i) {
     off += 76;
-    for (const auto& [id, data] : msgs[i].subfields) off += 8 + data.size();
+    for (const auto& [id, data] : msgs[i].subfields) off += 8 + static_cast<uint32_t>(data.size());
   }
   return off;
 }

@@ -27,7 +27,10 @@ class PeerTest : public ::testing::Test {
  protected:
   PeerTest() { crashmail_.AddArea("TEST.ECHO", base_); }
   void SetUp() override {
-    if (auto why = peers_.WhyMissing(needs_); !why.empty()) GTEST_SKIP() << why;
+    if (auto why = peers_.WhyMissing(needs_); !why.empty()) {
+      if (MissingPeersFail()) FAIL() << why;
+      GTEST_SKIP() << why;
+    }
   }
 
   // A crashmail-made base "echo" holding the tossed messages, lower-case file names.

@@ -28,7 +28,7 @@ int CountOf(const std::vector<std::string>& log, const std::string& line) {
 }
 
 TEST(KivoEndToEnd, SessionsAreClassifiedOnceInEachLogStyle) {
-  for (uint8_t style : {0, 1}) {
+  for (uint8_t style : std::initializer_list<uint8_t>{0, 1}) {
     for (const std::string lineEnd : {"\r\n", "\n"}) {
       SCOPED_TRACE("log style " + std::to_string(style) + testing::PrintToString(lineEnd));
       Installation bbs;

@@ -21,7 +21,7 @@ TEST(LogLines, PrefixLengthsByLogStyle) {
 }
 
 TEST(LogLines, TheBuildersLinesAreCutWhereRemoteAccessPutsTheText) {
-  for (uint8_t style : {0, 1, 2}) {
+  for (uint8_t style : std::initializer_list<uint8_t>{0, 1, 2}) {
     SCOPED_TRACE(static_cast<int>(style));
     RaLogBuilder log(style);
     log.Session("John Smith").Upload("C:\\FILES\\UPLOAD\\NEWFILE.ZIP").IncorrectPassword("SeCrEt");

@@ -40,7 +40,7 @@ TEST(SessionPass, ASessionSeenTwiceIsHandledOnce) {
 }
 
 TEST(SessionPass, EveryLogStyleMarksItsSession) {
-  for (uint8_t style : {0, 1, 5}) {
+  for (uint8_t style : std::initializer_list<uint8_t>{0, 1, 5}) {
     SCOPED_TRACE(static_cast<int>(style));
     Installation bbs;
     bbs.configRa().logStyle(style);

@@ -233,9 +233,9 @@ TEST(StateRecordCounters, EachWeeklyCounterGetsADifferentDailyOne) {
   EXPECT_EQ(daily.size(), 28u);
 
   // Some pairs where the weekly order differs from the daily one, and the day's total.
-  auto sourceOf = [](int weekly) {
+  auto sourceOf = [](int weeklyIndex) {
     for (const auto& s : kWeeklyCounterSources) {
-      if (s.weekly == weekly) return s.daily;
+      if (s.weekly == weeklyIndex) return s.daily;
     }
     return 0;
   };
@@ -347,6 +347,38 @@ TEST_F(StateFile, TruncatedFileIsARunTimeError100) {
     EXPECT_EQ(e.number(), 100);
   }
   EXPECT_EQ(record->userName(), "untouched");
+}
+
+// The run-time error of a failed transfer names what failed: the DOS error of the read (30
+// read fault for an input/output error), 101 for a write or a commit that fails.
+TEST_F(StateFile, AFailedReadWriteOrCommitIsTheRunTimeErrorOfItsKind) {
+  struct Case {
+    const char* name;
+    FileOp op;
+    uint16_t number;
+    std::function<void()> transfer;
+  };
+  OwnedRecord<StateRecord> record;
+  const std::vector<Case> cases = {
+      {"read", FileOp::kRead, 30, [&] { (void)ReadStateRecord(record.view()); }},
+      {"write", FileOp::kWrite, 101, [&] { WriteStateRecord(record.view()); }},
+      {"commit of a creation", FileOp::kSync, 101, [&] { CreateStateFile("", ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateStateFile("", "");
+    const std::vector<uint8_t> before = ReadFileBytes(dir_ / "KIVO.DAT");
+    ScopedFileFault fault(c.op, 1, EIO, kFaultForever);
+    try {
+      c.transfer();
+      ADD_FAILURE() << "no run-time error";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), c.number);
+      EXPECT_EQ(e.file(), "KIVO.DAT");
+    }
+    DisarmFileFaults();
+    EXPECT_EQ(ReadFileBytes(dir_ / "KIVO.DAT"), before);
+  }
 }
 
 TEST_F(StateFile, MissingFileAnswersItsDosErrorAndCannotBeWritten) {

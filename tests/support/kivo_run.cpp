@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/fake_time.h"
+#include "tests/support/peer_harness.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -98,6 +99,9 @@ KivoResult RunKivo(const KivoRun& run) {
   TempDir outputs;
   const std::filesystem::path outFile = outputs / "stdout", errFile = outputs / "stderr",
                               dumpFile = outputs / "screen";
+  if (!run.fakeTime.empty() && LibFaketimePath().empty() && MissingPeersFail()) {
+    throw std::runtime_error("libfaketime is not installed (scripts/setup installs it)");
+  }
   std::vector<std::string> argv = {KivoProgram().string()};
   argv.insert(argv.end(), run.args.begin(), run.args.end());
   const std::vector<std::string> envList = ChildEnvironment(run, dumpFile.string());

@@ -113,6 +113,13 @@ PeerPrograms PeerPrograms::Find() {
   return p;
 }
 
+bool MissingPeersFail() {
+  const char* ci = std::getenv("CI");
+  if (ci == nullptr) return false;
+  const std::string value = ci;
+  return !value.empty() && value != "0" && value != "false";
+}
+
 std::string PeerPrograms::WhyMissing(int needs) const {
   std::string missing;
   if ((needs & kNeedCrashmail) && (crashmail.empty() || crashwrite.empty())) {

@@ -5,10 +5,13 @@
 // crashmail and crashwrite built with unsigned chars in /usr/local/lib/kivo-peers/bin. The
 // environment variables KIVO_PEERS_BIN (a directory holding crashmail and crashwrite) and
 // KIVO_JAMNNTPD (the server's program) point elsewhere. A test that needs a missing peer
-// skips itself:
+// skips itself, except in CI (MissingPeersFail), where a missing peer fails it:
 //
 //   auto peers = PeerPrograms::Find();
-//   if (auto why = peers.WhyMissing(kNeedCrashmail); !why.empty()) GTEST_SKIP() << why;
+//   if (auto why = peers.WhyMissing(kNeedCrashmail); !why.empty()) {
+//     if (MissingPeersFail()) FAIL() << why;
+//     GTEST_SKIP() << why;
+//   }
 //
 // Every peer runs with configuration files written into a directory the test owns; nothing
 // outside it is read or written (the server's default files under /etc stay unused).
@@ -36,6 +39,11 @@ struct PeerPrograms {
   // the missing ones and the command that installs them.
   std::string WhyMissing(int needs) const;
 };
+
+// True in CI (the environment variable CI set to anything but "", "0" or "false"): there the
+// peers are installed by the set-up, and a test that cannot find one fails instead of
+// skipping, so that a broken set-up cannot pass for a green run.
+bool MissingPeersFail();
 
 struct ProgramResult {
   int exitCode = -1;   // -1 when the program could not start, was killed or timed out

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/fake_time.h"
+#include "tests/support/peer_harness.h"
 #include "tests/support/temp_dir.h"
 #include "tools/previous_config_builder.h"
 
@@ -204,7 +205,11 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST_F(KivoupdProgram, OnATerminalTheSuccessScreenShowsAtRow10Column5WithTheCursorHidden) {
-  if (!FindOnPath("tmux")) GTEST_SKIP() << "tmux is not installed; the terminal test needs it";
+  if (!FindOnPath("tmux")) {
+    const char* why = "tmux is not installed; the terminal test needs it";
+    if (test::MissingPeersFail()) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   WriteFixture();
   test::TempDir control;
   const fs::path done = control / "done";
