@@ -13,6 +13,7 @@
 #include "common/state_record.h"
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
+#include "engine/installation_lock.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
@@ -153,10 +154,11 @@ void ShowScanning(std::string_view group) {
   ShowResult("Executing '" + std::string(group) + "' external programs");
 }
 
-// Runs and logs a due entry, then takes the state record back from KIVO.DAT.
-void RunEntry(RunContext& ctx, const ExternalConfig& entry) {
-  (void)RunAndLogExternal(ctx, entry.commandLine());
-  ReloadRunState(ctx);
+// Runs and logs a due entry, then takes the state record back from KIVO.DAT (inside the
+// lock's release). Another node's run may go on while the program runs: it is none of theirs to
+// wait for.
+void RunEntry(RunContext& ctx, const ConstExternalConfig& entry) {
+  WithInstallationLockReleased(ctx, [&] { (void)RunAndLogExternal(ctx, entry.commandLine()); });
 }
 
 }  // namespace
@@ -258,7 +260,7 @@ void RunScheduledExternals(RunContext& ctx) {
   const ExternalsBlock& externals = ctx.config.externals();
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.regularExternals(i);
+    const ConstExternalConfig entry = externals.regularExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Regular");
     const int32_t lastRun = ctx.state->regularExtLastRun(i);
@@ -271,14 +273,14 @@ void RunScheduledExternals(RunContext& ctx) {
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.monthlyExternals(i);
+    const ConstExternalConfig entry = externals.monthlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("monthly");
     if (entry.runDay() == now.day) RunEntry(ctx, entry);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.yearlyExternals(i);
+    const ConstExternalConfig entry = externals.yearlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Yearly");
     if (entry.runDay() == now.day && entry.runMonth() == now.month) RunEntry(ctx, entry);

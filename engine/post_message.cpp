@@ -7,6 +7,7 @@
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
 #include "engine/status_box.h"
+#include "msgbase/message_area.h"
 #include "platform/clock.h"
 
 namespace kivo {
@@ -25,6 +26,42 @@ std::string SerialText(uint32_t serial, bool upperCase) {
   return text;
 }
 
+namespace {
+
+// The whole message: the control lines of an exported message, the template's body, the tear
+// and origin lines, and the header from the pending message.
+Message ComposeMessage(BufferedTextReader& reader, ExpansionContext& context) {
+  const PendingMessage& m = context.message;
+  Message message;
+  if (m.msgExport) {
+    message.text.AddControlLine("\x01MSGID: " + m.msgAddressText + " " +
+                                SerialText(MessageSerial(), false));
+    message.text.AddControlLine("\x01PID: " + std::string(kProgramId));
+  }
+  WriteTemplateBody(reader, message.text, context);
+  message.text.AddText("\r--- " + std::string(kProgramId));
+  if (m.msgExport) {
+    message.text.AddLine("\r * Origin: " + m.msgOriginText + " (" + m.msgAddressText + ")");
+  }
+
+  const PackedDateTime moment = CurrentPackedTime();
+  message.kind = m.msgMailType;
+  message.subject = m.msgSubject;
+  message.from = ProperName(m.msgFrom);
+  message.to = ProperName(m.msgTo);
+  message.isPrivate = m.msgPrivate;
+  message.date = FormatPostDate(moment);
+  message.time = FormatPostTime(moment);
+  message.exportPending = m.msgExport;
+  message.local = true;
+  message.orig = m.msgOrigAddr;
+  message.dest = m.msgDestAddr;
+  message.fileAttach = m.msgAttach;
+  return message;
+}
+
+}  // namespace
+
 PostOutcome PostMessage(ExpansionContext& context) {
   PendingMessage& m = context.message;
   const std::string& node = context.nodeText;
@@ -34,34 +71,7 @@ PostOutcome PostMessage(ExpansionContext& context) {
   if (!reader.OpenReader(m.templatePath)) return PostOutcome::kTemplateMissing;
 
   std::unique_ptr<MessageArea> area = OpenArea(m.areaId);
-  if (area) {
-    area->BeginMessage();
-    if (m.msgExport) {
-      area->AppendControlLine("\x01MSGID: " + m.msgAddressText + " " +
-                              SerialText(MessageSerial(), false));
-      area->AppendControlLine("\x01PID: " + std::string(kProgramId));
-    }
-    WriteTemplateBody(reader, *area, context);
-    area->AppendText("\r--- " + std::string(kProgramId));
-    if (m.msgExport) {
-      area->AppendLine("\r * Origin: " + m.msgOriginText + " (" + m.msgAddressText + ")");
-    }
-
-    const PackedDateTime moment = CurrentPackedTime();
-    area->SetMailKind(m.msgMailType);
-    area->SetSubject(m.msgSubject);
-    area->SetSender(ProperName(m.msgFrom));
-    area->SetRecipient(ProperName(m.msgTo));
-    area->SetPrivate(m.msgPrivate);
-    area->SetPostDate(FormatPostDate(moment));
-    area->SetPostTime(FormatPostTime(moment));
-    area->SetExportPending(m.msgExport);
-    area->SetLocalFlag(true);
-    area->SetOrigAddress(m.msgOrigAddr);
-    area->SetDestAddress(m.msgDestAddr);
-    area->SetFileAttach(m.msgAttach);
-    m.msgSaved = area->SaveMessage().ok();
-  }
+  if (area) m.msgSaved = area->SaveMessage(ComposeMessage(reader, context)).ok();
 
   if (!CloseArea(std::move(area))) {
     const std::string text = "Unable to open Msg base : " + m.areaId;

@@ -8,6 +8,7 @@
 #include "engine/daily_check.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/installation_lock.h"
 #include "engine/per_caller_pass.h"
 #include "engine/startup.h"
 #include "engine/state_file.h"
@@ -22,7 +23,6 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
   FlushEngineScreen();
   ResetSessionState(ctx.state.view());
 
-  DeleteLeftoverLists();
   ReadKivoConfig(ctx);
   SettleNodeAndDirectory(ctx, args);
   ReadConfigRa(ctx);
@@ -31,6 +31,10 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
 
   ShowBanner();
   DrawStatusBox();
+
+  // From here on the run uses the files it shares with the other nodes' runs.
+  TakeInstallationLock(ctx);
+  DeleteLeftoverLists();
 
   if (LookForCallers(ctx)) {
     RunPerCallerPass(ctx);

@@ -8,6 +8,7 @@
 #include "engine/engine_log.h"
 #include "engine/exclusion.h"
 #include "engine/log_scanner.h"
+#include "engine/node_mark.h"
 #include "engine/run_context.h"
 #include "engine/session_events.h"
 #include "engine/state_file.h"
@@ -55,7 +56,8 @@ void RunSessionPass(RunContext& ctx) {
   const std::string mark = SessionMarkOf(*sessionLine);
 
   ReloadRunState(ctx);
-  if (mark == state.lastSessionMark()) {
+  const std::string lastMark = ReadNodeMark(ctx.nodeNumber).value_or(state.lastSessionMark());
+  if (mark == lastMark) {
     ShowAction(kScanningText);
     ShowResult("Same user as on previous run..");
     return;
@@ -70,6 +72,7 @@ void RunSessionPass(RunContext& ctx) {
   state.setBirthdayMsgPending(false);
   state.setFileAttachPath(ctx.configRa->fileAttachPath());
   SaveRunState(ctx);
+  WriteNodeMark(ctx.nodeNumber, mark);
 
   RunExclusionTest(ctx);
   TestNewUser(ctx);
