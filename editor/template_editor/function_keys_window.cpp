@@ -10,7 +10,8 @@ namespace kivo::editor {
 
 namespace {
 
-constexpr WindowRect kWindow{11, 3, 69, 22};
+// Corners as the editor gives them: the right column is the shadow's.
+constexpr WindowRect kWindow = FrameLeftOfShadow({11, 3, 69, 22});
 constexpr uint8_t kWindowAttribute = Attr(colour::kBlack, colour::kLightGrey);
 constexpr uint8_t kHeadingAttribute = Attr(colour::kBlue, colour::kLightGrey);
 constexpr int kItemColumn = 5;

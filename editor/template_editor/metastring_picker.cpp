@@ -9,6 +9,8 @@ namespace kivo::editor {
 
 namespace {
 
+// Corners as the editor gives them: the right column is the shadow's (FrameLeftOfShadow), so
+// the 76-character lines exactly fill the inside.
 constexpr WindowRect kListWindow{1, 3, 79, 22};
 constexpr uint8_t kFrameAttribute = Attr(colour::kRed, colour::kLightGrey);
 constexpr uint8_t kEntryAttribute = Attr(colour::kBlack, colour::kLightGrey);
@@ -43,7 +45,8 @@ void ListScroll::Down() {
 
 std::string PickMetastring(EditorContext& context, MetastringSide side) {
   const std::vector<const MetastringEntry*> entries = MetastringsOffered(side);
-  ScopedWindow window(context.windows, kListWindow, kFrameAttribute, kEntryAttribute);
+  ScopedWindow window(context.windows, FrameLeftOfShadow(kListWindow), kFrameAttribute,
+                      kEntryAttribute);
   context.screen.SetCursorVisible(false);
   ListScroll scroll(entries.size(), kMetastringRowsShown);
   for (;;) {

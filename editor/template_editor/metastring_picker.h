@@ -31,7 +31,8 @@ class ListScroll {
 
 inline constexpr size_t kMetastringRowsShown = 18;
 
-// Shows the list of `side` in the window (1,3)-(79,22) until Enter or Esc. Enter answers the
+// Shows the list of `side` in the window (1,3)-(79,22) (its right column the shadow's) until
+// Enter or Esc. Enter answers the
 // highlighted entry's name (empty for a separator); Esc answers empty.
 std::string PickMetastring(EditorContext& context, MetastringSide side);
 

@@ -8,14 +8,15 @@ namespace kivo::editor {
 
 namespace {
 
-constexpr WindowRect kSaveAsWindow{27, 10, 52, 12};
+// Corners as the editor gives them: the right column is the shadow's.
+constexpr WindowRect kSaveAsWindow = FrameLeftOfShadow({27, 10, 52, 12});
 constexpr uint8_t kSaveAsAttribute = Attr(colour::kWhite, colour::kCyan);
 constexpr uint8_t kNameFieldAttribute = Attr(colour::kBlack, colour::kLightGrey);
 constexpr int kSaveAsLabelColumn = 3;
 constexpr int kNameFieldColumn = 12;
 constexpr int kNameLength = 12;
 
-constexpr WindowRect kQuestionWindow{22, 8, 54, 11};
+constexpr WindowRect kQuestionWindow = FrameLeftOfShadow({22, 8, 54, 11});
 constexpr uint8_t kQuestionAttribute = Attr(colour::kYellow, colour::kBlue);
 constexpr uint8_t kQuestionNameAttribute = Attr(colour::kLightGrey, colour::kBlue);
 

@@ -4,11 +4,10 @@
 // nothing.
 #pragma once
 
+#include "editor/ui/editor_keys.h"
 #include "platform/keyboard.h"
 
 namespace kivo::editor {
-
-inline constexpr KeyCode kCtrlYKey = 0x1519;
 
 constexpr bool IsExtendedKey(KeyCode key) {
   return KeyChar(key) == 0 || (KeyChar(key) == 0xE0 && (key >> 8) != 0);
@@ -16,6 +15,6 @@ constexpr bool IsExtendedKey(KeyCode key) {
 constexpr bool IsEscapeKey(KeyCode key) { return key == keys::kEscape || key == 0x1B; }
 constexpr bool IsEnterKey(KeyCode key) { return key == keys::kEnter || key == '\r'; }
 constexpr bool IsBackspaceKey(KeyCode key) { return key == keys::kBackspace || key == 0x08; }
-constexpr bool IsCtrlYKey(KeyCode key) { return key == kCtrlYKey || key == 0x19; }
+constexpr bool IsCtrlYKey(KeyCode key) { return key == kKeyCtrlY || key == 0x19; }
 
 }  // namespace kivo::editor

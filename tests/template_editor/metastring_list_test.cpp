@@ -32,9 +32,10 @@ TEST(MetastringList, SysopListScrollsAtTheBottomAndTopRows) {
   EXPECT_EQ(opened.At(1, 3).attribute, Attr(colour::kRed, colour::kLightGrey));
   const std::string description = "Address line one in the users record";
   EXPECT_EQ(RowText(opened, 4), "\xBA%ADDRESS1%         \xB3" + description +
-                                    std::string(56 - description.size() + 1, ' ') + "\xBA");
+                                    std::string(56 - description.size(), ' ') + "\xBA");
   EXPECT_EQ(opened.At(2, 4).attribute, kHighlight);
   EXPECT_EQ(opened.At(77, 4).attribute, kHighlight);  // the whole 76-character line
+  EXPECT_EQ(opened.At(79, 4).attribute, Attr(colour::kBlack, colour::kBlack));  // the shadow
   EXPECT_EQ(opened.At(2, 5).attribute, kEntry);
   EXPECT_EQ(RowText(opened, 21).substr(1, 7), "%FROM% ");  // the 18th entry
 
@@ -59,7 +60,7 @@ TEST(MetastringList, SysopListShowsTheSeparatorsAndTheyInsertNothing) {
   const std::string separator = " ********* DAILY REPORTS ONLY ************";
   EXPECT_EQ(RowText(h.keyboard.ScreenAtKey(37), 21),
             "\xBA" + std::string(19, ' ') + "\xB3" + separator +
-                std::string(56 - separator.size() + 1, ' ') + "\xBA");
+                std::string(56 - separator.size(), ' ') + "\xBA");
   EXPECT_EQ(h.ReadTemplate("T.MSG"), "x");
 }
 

@@ -11,6 +11,7 @@
 
 #include "editor/template_editor/template_buffer.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_keys.h"
 #include "tests/template_editor/editor_harness.h"
 
 namespace kivo::editor {
@@ -23,7 +24,6 @@ const KeyCode kF1 = FunctionKey(1);
 const KeyCode kF2 = FunctionKey(2);
 const KeyCode kF5 = FunctionKey(5);
 const KeyCode kF10 = FunctionKey(10);
-const KeyCode kCtrlY = 0x1519;
 
 // Esc and N: leave without saving.
 void LeaveUnsaved(EditorHarness& h) { h.keyboard.Keys({keys::kEscape, CharKey('N')}); }
@@ -71,7 +71,7 @@ TEST(TemplateEditor, KeysLeaveTheExpectedFile) {
        "aXYdef\r\n"},
       {"ctrl-y removes the cursor's line", "one\r\ntwo\r\nthree\r\n",
        [](EditorHarness& h) {
-         h.keyboard.Keys({keys::kDown, keys::kRight, kCtrlY});
+         h.keyboard.Keys({keys::kDown, keys::kRight, kKeyCtrlY});
        },
        "one\r\nthree\r\n"},
       {"backspace joins a line to the one above", "one\r\ntwo\r\n",
