@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/metastring_catalogue.h"
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
 #include "engine/posting/disk_report.h"
@@ -177,18 +178,18 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionC
     }
     std::string text = line;
 
-    if (Contains(text, "%PASSWORD%")) {
+    if (Contains(text, meta::kPassword)) {
       const int count = std::min<int>(state.passwordCount(), StateRecord::kPasswordEntries);
       for (int i = count; i >= 1; --i) body.AddLine(state.passwordTried(i));
       context.lists.password.clear();
     }
-    if (Contains(text, "%UPLOAD%")) {
+    if (Contains(text, meta::kUpload)) {
       const int count = std::min<int>(state.uploadCount(), StateRecord::kUploadEntries);
       for (int i = count; i >= 1; --i) body.AddLine(TrimTrailing(state.uploadedFile(i), ' '));
       context.lists.upload.clear();
       text.clear();
     }
-    if (Contains(text, "%WHOTO%")) {
+    if (Contains(text, meta::kWhoTo)) {
       ReadStateFile(state);
       const int count = whoToListed ? 1 : state.whoToCount();
       AppendNameList(kScanListFile, count, kMaxWhoToNames, true, body, context);
@@ -201,7 +202,7 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionC
     }
 
     ExpandedLine expanded;
-    if (Contains(text, "%BIRTHDAYNAME%")) {
+    if (Contains(text, meta::kBirthdayName)) {
       ReadStateFile(state);
       const int count = birthdaysListed ? 1 : state.birthdayNameCount();
       AppendNameList(kBirthdayListFile, count, kMaxBirthdayNames, false, body, context);
