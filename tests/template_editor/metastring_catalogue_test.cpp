@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/state_record.h"
-#include "engine/metastrings.h"
-#include "engine/pending_message.h"
-#include "engine/template_expansion.h"
+#include "engine/posting/metastrings.h"
+#include "engine/posting/pending_message.h"
+#include "engine/posting/template_expansion.h"
 #include "platform/clock.h"
 #include "tests/support/temp_dir.h"
 
