@@ -35,8 +35,8 @@ void Acquire(RunContext& ctx) {
   const ResultCode code =
       ctx.runLock.Acquire(kRunLockFileName, HolderText(ctx), [&](std::string_view holder) {
         const std::string name = holder.empty() ? "another node" : HolderName(holder);
-        ShowAction("Waiting for " + name);
-        FlushEngineScreen();
+        ctx.screen.ShowAction("Waiting for " + name);
+        ctx.screen.Flush();
         if (!logged && waited >= kLoggedWait) {
           LogLine(LogType::kInfo, "Waiting over a minute for " + name + " to finish...",
                   ctx.nodeString);
@@ -51,19 +51,19 @@ void Acquire(RunContext& ctx) {
 
 void TakeInstallationLock(RunContext& ctx) {
   Acquire(ctx);
-  KeepStateInMemory(ctx);
+  KeepStateInMemory(ctx.stateKeeping);
 }
 
 void ReleaseInstallationLock(RunContext& ctx) {
-  SaveRunState(ctx);
-  StopKeepingStateInMemory(ctx);
+  SaveRunState(ctx.state);
+  StopKeepingStateInMemory(ctx.stateKeeping);
   ctx.runLock.Release();
 }
 
 void RetakeInstallationLock(RunContext& ctx) {
   Acquire(ctx);
-  KeepStateInMemory(ctx);
-  ReloadRunState(ctx);
+  KeepStateInMemory(ctx.stateKeeping);
+  ReloadRunState(ctx.state);
 }
 
 }  // namespace kivo

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/dates.h"
-#include "engine/run_context.h"
 #include "platform/dos_error.h"
 #include "platform/file_stamp.h"
 #include "platform/runtime_error.h"
@@ -125,7 +124,7 @@ bool ConfigUnchanged(const LastConfigRead& last) {
 
 }  // namespace
 
-void EnsureStateFile(RunContext& ctx) {
+void EnsureStateFile(StateRecord& runState, const ConfigRaView& configRa) {
   KeptRecord& kept = Kept();
   if (kept.keeping && kept.loaded) return;
   OwnedRecord<StateRecord> existing;
@@ -136,11 +135,11 @@ void EnsureStateFile(RunContext& ctx) {
   }
   if (rc != dos::kFileNotFound) throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
 
-  SetNewFileValues(ctx.state.view(), ctx.configRa.view());
+  SetNewFileValues(runState, configRa);
   // The new record is the engine's, which also carries start-up's session reset (the 'X'
   // status bytes, flagsMatch).
-  CreateStateFile(ctx.state.view());
-  if (kept.keeping) HoldAsWritten(ctx.state.view());
+  CreateStateFile(runState);
+  if (kept.keeping) HoldAsWritten(runState);
 }
 
 void ReadStateFile(StateRecord& state) {
@@ -163,18 +162,18 @@ void WriteStateFile(const StateRecord& state) {
   WriteStateRecord(state);
 }
 
-void SaveRunState(const RunContext& ctx) {
-  WriteStateFile(ctx.state.view());
+void SaveRunState(const StateRecord& runState) {
+  WriteStateFile(runState);
   WriteHeldRecord();
 }
 
-void ReloadRunState(RunContext& ctx) { ReadStateFile(ctx.state.view()); }
+void ReloadRunState(StateRecord& runState) { ReadStateFile(runState); }
 
-void HandCallerToPosting(const RunContext& ctx) { WriteStateFile(ctx.state.view()); }
+void HandCallerToPosting(const StateRecord& runState) { WriteStateFile(runState); }
 
-void TakeCountersBack(RunContext& ctx) {
-  ReloadRunState(ctx);
-  WriteStateFile(ctx.state.view());
+void TakeCountersBack(StateRecord& runState) {
+  ReloadRunState(runState);
+  WriteStateFile(runState);
 }
 
 StateKeeping::~StateKeeping() {
@@ -186,15 +185,15 @@ StateKeeping::~StateKeeping() {
   StopKeeping();
 }
 
-void KeepStateInMemory(RunContext& ctx) {
+void KeepStateInMemory(StateKeeping& keeping) {
   StopKeeping();
   Kept().keeping = true;
-  ctx.stateKeeping.active_ = true;
+  keeping.active_ = true;
 }
 
-void StopKeepingStateInMemory(RunContext& ctx) {
-  if (!ctx.stateKeeping.active_) return;
-  ctx.stateKeeping.active_ = false;
+void StopKeepingStateInMemory(StateKeeping& keeping) {
+  if (!keeping.active_) return;
+  keeping.active_ = false;
   try {
     WriteHeldRecord();
   } catch (...) {

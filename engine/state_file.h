@@ -50,11 +50,10 @@
 
 #include "common/kivo_config.h"
 #include "common/state_record.h"
+#include "engine/config_ra.h"
 #include "platform/result_code.h"
 
 namespace kivo {
-
-struct RunContext;
 
 // --- KIVO.DAT ---------------------------------------------------------------------------
 
@@ -68,34 +67,35 @@ struct RunContext;
 // record then holds what the file holds. Only a file that does not exist is created: one that
 // exists but cannot be opened or read ends the run with a RuntimeError and keeps its
 // statistics. While the record is kept in memory and has been read, the file is not looked at.
-void EnsureStateFile(RunContext& ctx);
+void EnsureStateFile(StateRecord& runState, const ConfigRaView& configRa);
 
 // Reads the record into `state`, or ends the run (see the header comment). Used by both sides.
 void ReadStateFile(StateRecord& state);
 // Writes `state` as the record, or ends the run. Used by both sides.
 void WriteStateFile(const StateRecord& state);
 
-// The engine core's side, by what each step means.
+// The engine core's side, by what each step means; `runState` is the run's copy
+// (RunContext::state, which converts to it).
 // Writes the run's copy, so that KIVO.DAT holds what the run holds (after a change of its
 // own: a status byte, a message number, a schedule day). Kept in memory, the file is written
 // when the record differs from what it holds.
-void SaveRunState(const RunContext& ctx);
+void SaveRunState(const StateRecord& runState);
 // Reads the record into the run's copy (after a step that changed it: a posting call, a user
 // lookup, an external program).
-void ReloadRunState(RunContext& ctx);
+void ReloadRunState(StateRecord& runState);
 // Before a posting call: the caller, reportTo and the message number go to the posting
 // routines.
-void HandCallerToPosting(const RunContext& ctx);
+void HandCallerToPosting(const StateRecord& runState);
 // After a posting call: the counters and whatever else the posting changed come back into the
 // run's copy, which is written again so that record and run agree.
-void TakeCountersBack(RunContext& ctx);
+void TakeCountersBack(StateRecord& runState);
 
 // One posting call between the two steps above.
 template <class Post>
-void PostThroughStateFile(RunContext& ctx, Post post) {
-  HandCallerToPosting(ctx);
+void PostThroughStateFile(StateRecord& runState, Post post) {
+  HandCallerToPosting(runState);
   post();
-  TakeCountersBack(ctx);
+  TakeCountersBack(runState);
 }
 
 // --- KIVO.DAT kept in memory under the run lock ------------------------------------------
@@ -114,18 +114,18 @@ class StateKeeping {
   bool active() const { return active_; }
 
  private:
-  friend void KeepStateInMemory(RunContext& ctx);
-  friend void StopKeepingStateInMemory(RunContext& ctx);
+  friend void KeepStateInMemory(StateKeeping& keeping);
+  friend void StopKeepingStateInMemory(StateKeeping& keeping);
   bool active_ = false;
 };
 
 // Once the run lock is taken: from now on the record is kept in memory, starting with nothing
 // held (the first read reads the file).
-void KeepStateInMemory(RunContext& ctx);
+void KeepStateInMemory(StateKeeping& keeping);
 // Before the run lock is let go, and at the end of the run: writes what is held back into
 // KIVO.DAT (or ends the run with the run-time error) and goes back to the file for every
 // transfer. Does nothing when the record is not kept in memory.
-void StopKeepingStateInMemory(RunContext& ctx);
+void StopKeepingStateInMemory(StateKeeping& keeping);
 // Called by the posting code right after a message was saved: while the record is kept in
 // memory, KIVO.DAT gets what the run holds now, unless it holds that already.
 void StateAfterSavedMessage();

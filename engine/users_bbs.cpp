@@ -4,10 +4,6 @@
 #include <cstring>
 
 #include "engine/engine_log.h"
-#include "engine/fatal_error.h"
-#include "engine/run_context.h"
-#include "engine/state_file.h"
-#include "engine/status_box.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -142,58 +138,6 @@ bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& stat
 
 int32_t UserRecordNoOf(const StateRecord& state) {
   return static_cast<uint16_t>(state.userRecordNo());
-}
-
-namespace {
-
-// True when an earlier look-up of this run found `name` and its record still holds it; the
-// record is then in `record`. That look-up read every record before it and saw no other
-// holding the name, so the first match is still this one.
-bool FoundWhereBefore(const RunContext& ctx, UsersFile& users, const std::string& name,
-                      UserRecord& record) {
-  if (ctx.callerRecordNo < 0 || ctx.callerRecordName != name) return false;
-  return users.Read(ctx.callerRecordNo, record).ok() && record.NameEquals(name);
-}
-
-}  // namespace
-
-bool LookUpCaller(RunContext& ctx) {
-  StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
-  const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
-  UsersFile users;
-  if (ResultCode rc = users.Open(path); !rc.ok()) {
-    FatalError(8);
-  }
-  const std::string name = state.userName();
-  int64_t recordNo = -1;
-  OwnedUserRecord record;
-  ResultCode rc = ResultCode::Success();
-  if (!FoundWhereBefore(ctx, users, name, record.view())) {
-    rc = users.Find(name, recordNo, record.view());
-  } else {
-    recordNo = ctx.callerRecordNo;
-  }
-  (void)users.Close();
-  if (!rc.ok()) throw RuntimeError(rc.code(), path, "read");
-
-  if (recordNo >= 0 && recordNo <= kMaxUserRecordNo) {
-    ctx.callerRecordNo = recordNo;
-    ctx.callerRecordName = name;
-    (void)CopyUserToState(record.view(), static_cast<int32_t>(recordNo), state);
-    SaveRunState(ctx);
-    return true;
-  }
-  ShowResult("User NOT found in userbase!");
-  LogLine(LogType::kWarning, "Incomplete logon.... User NOT in RA userbase.", ctx.nodeString);
-  LogLine(LogType::kWarning, "No further action taken.", ctx.nodeString);
-  state.setCarrierDropState('X');
-  state.setUploadState('X');
-  state.setNewUserState('X');
-  state.setWatchdogState('X');
-  SaveRunState(ctx);
-  LogBlankLine(ctx.nodeString);
-  return false;
 }
 
 }  // namespace kivo

@@ -144,24 +144,6 @@ class UsersFile {
 // another record, so the caller must not act on the user's record.
 bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& state);
 
-struct RunContext;
-
-// Looks the session's caller (userName of the run's state record) up in USERS.BBS, in the
-// message base directory of CONFIG.RA: the first record holding the name. Found: the user's
-// values and record number are copied into the state record, KIVO.DAT is written, and the
-// answer is true.
-//
-// The first look-up of a run reads the file from its start and notes where it found the caller
-// (RunContext::callerRecordNo); it saw no earlier record holding the name. A later look-up of
-// the same name reads that record alone, and when it still holds the name it is the answer;
-// otherwise (the record changed, the file shrank) the whole file is read again. Not found (also
-// when the only match lies beyond record kMaxUserRecordNo, which the state record cannot name): the
-// "User NOT found in userbase!" result, two warning lines, the four session state bytes 'X',
-// KIVO.DAT written, an empty log line, and the answer false. USERS.BBS that cannot be opened
-// shows error screen 8 and ends the run with exit code 0 (throws FatalExit(0)); a failed read
-// throws RuntimeError.
-bool LookUpCaller(RunContext& ctx);
-
 // The user record number kept in the state record. The field is a 16-bit word; it is read
 // unsigned, so that the users at record 32768 and above keep their own numbers.
 int32_t UserRecordNoOf(const StateRecord& state);

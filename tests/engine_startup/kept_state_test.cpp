@@ -62,7 +62,7 @@ class KeptState : public testing::Test {
 };
 
 TEST_F(KeptState, TheFileIsWrittenOnlyWhereAnotherProgramOrACrashCanSeeIt) {
-  KeepStateInMemory(*ctx_);
+  KeepStateInMemory(ctx_->stateKeeping);
   struct Step {
     const char* what;
     std::function<void()> step;
@@ -71,18 +71,18 @@ TEST_F(KeptState, TheFileIsWrittenOnlyWhereAnotherProgramOrACrashCanSeeIt) {
   } steps[] = {
       {"the first read reads the file", [] { (void)CountAsRead(); }, 1, 1},
       {"a posting routine writes", [] { PostingWrites(2); }, 1, 2},
-      {"the core takes the counters back", [&] { TakeCountersBack(*ctx_); }, 1, 2},
+      {"the core takes the counters back", [&] { TakeCountersBack(ctx_->state); }, 1, 2},
       {"a message is saved", [] { StateAfterSavedMessage(); }, 2, 2},
-      {"the core hands the caller over", [&] { HandCallerToPosting(*ctx_); }, 2, 2},
+      {"the core hands the caller over", [&] { HandCallerToPosting(ctx_->state); }, 2, 2},
       {"a posting routine writes again", [] { PostingWrites(3); }, 2, 3},
       {"the core saves a change of its own",
        [&] {
          CoreSets(4);
-         SaveRunState(*ctx_);
+         SaveRunState(ctx_->state);
        },
        4, 4},
       {"a posting routine writes before the end", [] { PostingWrites(5); }, 4, 5},
-      {"the lock is let go", [&] { StopKeepingStateInMemory(*ctx_); }, 5, 5},
+      {"the lock is let go", [&] { StopKeepingStateInMemory(ctx_->stateKeeping); }, 5, 5},
       {"without the lock every write goes to the file", [] { PostingWrites(6); }, 6, 6},
   };
   for (const Step& s : steps) {
@@ -94,24 +94,24 @@ TEST_F(KeptState, TheFileIsWrittenOnlyWhereAnotherProgramOrACrashCanSeeIt) {
 }
 
 TEST_F(KeptState, NothingUnchangedIsWrittenAgain) {
-  KeepStateInMemory(*ctx_);
-  ReloadRunState(*ctx_);
+  KeepStateInMemory(ctx_->stateKeeping);
+  ReloadRunState(ctx_->state);
   ResetFileOpCounts();
-  SaveRunState(*ctx_);  // the record as the file holds it
+  SaveRunState(ctx_->state);  // the record as the file holds it
   StateAfterSavedMessage();
   for (int line = 0; line < 100; ++line) (void)CountAsRead();  // a template's lines
-  StopKeepingStateInMemory(*ctx_);
+  StopKeepingStateInMemory(ctx_->stateKeeping);
   EXPECT_EQ(FileOpCount(FileOp::kAny), 0u);
 }
 
 TEST_F(KeptState, TakenAgainTheRecordIsReadAfreshAndAnEndOnAnErrorWritesWhatWasHeld) {
-  KeepStateInMemory(*ctx_);
+  KeepStateInMemory(ctx_->stateKeeping);
   PostingWrites(2);
-  StopKeepingStateInMemory(*ctx_);
+  StopKeepingStateInMemory(ctx_->stateKeeping);
   // Another node's run while the lock was let go.
   WriteStateRecord(RecordWith(7).view());
-  KeepStateInMemory(*ctx_);
-  ReloadRunState(*ctx_);
+  KeepStateInMemory(ctx_->stateKeeping);
+  ReloadRunState(ctx_->state);
   EXPECT_EQ(ctx_->state->counter(kTotalMsgsCounter), 7);
 
   // A run that ends on an error (the context goes without StopKeepingStateInMemory) leaves the
@@ -125,14 +125,14 @@ TEST_F(KeptState, TakenAgainTheRecordIsReadAfreshAndAnEndOnAnErrorWritesWhatWasH
 }
 
 TEST_F(KeptState, AWriteThatFailsEndsTheRunAndIsTriedAgainAtTheNextPoint) {
-  KeepStateInMemory(*ctx_);
+  KeepStateInMemory(ctx_->stateKeeping);
   PostingWrites(2);
   {
     ScopedFileFault fault(FileOp::kWrite, 1, EIO);
     EXPECT_THROW(StateAfterSavedMessage(), RuntimeError);
   }
   EXPECT_EQ(CountAsRead(), 2);
-  StopKeepingStateInMemory(*ctx_);
+  StopKeepingStateInMemory(ctx_->stateKeeping);
   EXPECT_EQ(CountInTheFile(), 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "engine/caller_lookup.h"
 #include "engine/session_pass.h"
 #include "engine/state_file.h"
 #include "platform/file_faults.h"
@@ -154,7 +155,7 @@ TEST(UsersBbs, TheSecondLookUpStartsWhereTheFirstFoundTheCaller) {
     return user;
   });
   std::unique_ptr<RunContext> ctx = bbs.Context();
-  EnsureStateFile(*ctx);
+  EnsureStateFile(ctx->state, ctx->configRa);
   ctx->state->setUserName("John Smith");
 
   // Reads of USERS.BBS (and KIVO.DAT's write, which reads nothing) by one look-up.
