@@ -2,17 +2,19 @@
 // every user gets a user message in a JAM area and the sysop one report listing them all. The
 // pass is one whole run of the engine on the slot's day, measured in messages per second next
 // to the JAM writer alone saving the same number of messages of the same shape (open, save,
-// close each, as the engine does), in the same run and on the same file system.
+// close each, as the engine does), on tmpfs, where the writer's commits to disk cost next to
+// nothing and what is compared is the work of the programs. The target: the pass at 0.6 of
+// the writer's rate or better.
 //
-//   daily_bench [users]
+//   daily_bench [users] [rounds]     (defaults 20000, 5)
 //
 // What the pass does beyond the writer is the engine's protocol around every message: the
-// hand-over of the state record through KIVO.DAT, KIVO.CFG's blocks 1 and 2 read afresh by
-// each posting call and before each log line, the log lines themselves (one open, append,
-// close each), the template opened and read, the user's record copied. To name those costs the
-// benchmark counts the file operations per message of the pass and of the writer, and times
-// each piece of the protocol alone. It runs once on the temporary directory's file system and
-// once on tmpfs, where the writer's commits to disk cost next to nothing.
+// hand-over of the state record, KIVO.CFG's blocks 1 and 2 kept current for each posting call
+// and log line, the log lines themselves (one open, append, close each), the template opened
+// and read, the user's record copied, the name list. To name those costs the benchmark counts
+// the file operations per message of the pass and of the writer. Each round runs the pass on
+// the 24th of another month and the writer alone, in turns, each into fresh bases; the figures
+// are the medians of the rounds.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,9 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "common/kivo_config.h"
-#include "common/state_record.h"
-#include "engine/engine_log.h"
+#include "bench/bench_util.h"
 #include "engine/run_context.h"
 #include "engine/run_flow.h"
 #include "msgbase/message_area.h"
@@ -42,13 +42,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using kivo::bench::Fail;
 
 constexpr int kOrdinaryLines = 8;
 constexpr const char* kOrdinaryLine =
     "A line of an ordinary message, about as long as the engine's lines are.";
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct OpCounts {
   uint64_t opens = 0, reads = 0, writes = 0, syncs = 0, locks = 0;
@@ -68,10 +66,8 @@ struct Measured {
 // Runs `body` with the file operation counters started afresh.
 Measured Measure(const std::function<void()>& body) {
   kivo::ResetFileOpCounts();
-  const auto start = Clock::now();
-  body();
   Measured m;
-  m.seconds = Seconds(Clock::now() - start);
+  m.seconds = kivo::bench::SecondsOf(body);
   m.ops = OpCounts::Now();
   return m;
 }
@@ -160,13 +156,6 @@ void WriterAlone(const std::string& areaId, int count) {
   }
 }
 
-// The mean time of `body` over `times` runs, in microseconds.
-double MicrosEach(int times, const std::function<void()>& body) {
-  const auto start = Clock::now();
-  for (int i = 0; i < times; ++i) body();
-  return Seconds(Clock::now() - start) * 1e6 / times;
-}
-
 void PrintOps(const char* what, const OpCounts& ops, int messages) {
   const double n = static_cast<double>(messages);
   auto perMessage = [n](uint64_t count) { return static_cast<double>(count) / n; };
@@ -175,82 +164,69 @@ void PrintOps(const char* what, const OpCounts& ops, int messages) {
               perMessage(ops.locks), perMessage(ops.syncs));
 }
 
-bool RunIn(const fs::path& dir, const char* where, int users) {
+// The pass and the writer alone in turns, round after round, in `dir`.
+void RunIn(const fs::path& dir, int users, int rounds) {
   MakeInstallation(dir, users);
   kivo::test::ScopedEnv drives("KIVO_DRIVES", "C=" + dir.string());
   kivo::test::ScopedCwd cwd(dir / "KIVO");
-
-  // The first run of the new system creates KIVO.DAT; the pass comes with the next day.
+  // The first run of the new system creates KIVO.DAT; the passes come on later days.
   RunEngineAt({.year = 1996, .month = 12, .day = 23, .hour = 9, .dayOfWeek = 1});
-  const Measured pass = Measure(
-      [] { RunEngineAt({.year = 1996, .month = 12, .day = 24, .hour = 9, .dayOfWeek = 2}); });
-  const kivo::readers::JamBase posted = kivo::readers::ReadJamBase(dir / "JAM" / "USERS");
-  const kivo::readers::JamBase reports = kivo::readers::ReadJamBase(dir / "JAM" / "REPORTS");
-  if (posted.messages.size() != static_cast<size_t>(users) || reports.messages.size() != 1 ||
-      !posted.consistent()) {
-    std::fprintf(stderr, "daily_bench: the pass posted %zu user messages and %zu reports\n%s",
-                 posted.messages.size(), reports.messages.size(), posted.ProblemsText().c_str());
-    return false;
-  }
+
   const int messages = users + 1;
+  int month = 0;  // rounds since December 1996
+  Measured pass, writer;
+  const auto passRound = [&] {
+    ++month;
+    kivo::WriteEmptyJamBase(dir / "JAM" / "USERS");
+    kivo::WriteEmptyJamBase(dir / "JAM" / "REPORTS");
+    const kivo::LocalDateTime day{
+        .year = 1996 + month / 12, .month = month % 12 + 1, .day = 24, .hour = 9};
+    pass = Measure([&] { RunEngineAt(day); });
+    const kivo::readers::JamBase posted = kivo::readers::ReadJamBase(dir / "JAM" / "USERS");
+    const kivo::readers::JamBase reports = kivo::readers::ReadJamBase(dir / "JAM" / "REPORTS");
+    if (posted.messages.size() != static_cast<size_t>(users) || reports.messages.size() != 1 ||
+        !posted.consistent()) {
+      Fail("the pass posted " + std::to_string(posted.messages.size()) + " user messages and " +
+           std::to_string(reports.messages.size()) + " reports\n" + posted.ProblemsText());
+    }
+    return messages / pass.seconds;
+  };
+  const auto writerRound = [&] {
+    kivo::WriteEmptyJamBase(dir / "JAM" / "WRITER");
+    writer = Measure([&] { WriterAlone("JC:\\JAM\\WRITER", users); });
+    return users / writer.seconds;
+  };
+  const std::vector<std::vector<double>> rates =
+      kivo::bench::InTurns(rounds, {passRound, writerRound});
 
-  kivo::WriteEmptyJamBase(dir / "JAM" / "WRITER");
-  const Measured writer = Measure([&] { WriterAlone("JC:\\JAM\\WRITER", users); });
-
-  // The pieces of the engine's protocol, each alone.
-  constexpr int kTimes = 2000;
-  kivo::KivoConfig config;
-  const double configRead = MicrosEach(kTimes, [&] { (void)config.LoadMainAndMidnight(); });
-  kivo::OwnedRecord<kivo::StateRecord> state;
-  const double stateRead = MicrosEach(kTimes, [&] { (void)kivo::ReadStateRecord(state.view()); });
-  const double stateWrite = MicrosEach(kTimes, [&] { kivo::WriteStateRecord(state.view()); });
-  const double logLine =
-      MicrosEach(kTimes, [] { kivo::LogLine(kivo::LogType::kWarning, "Bench line", "1"); });
-
-  const double passRate = messages / pass.seconds;
-  const double writerRate = users / writer.seconds;
-  std::printf("daily pass, one \"@all\" monthly slot over %d users, JAM, on %s\n", users, where);
-  std::printf("  daily pass             %10.1f messages/s (%d messages in %.2f s)\n", passRate,
-              messages, pass.seconds);
-  std::printf("  JAM writer alone       %10.1f messages/s (%d messages in %.2f s)\n", writerRate,
-              users, writer.seconds);
-  std::printf("  ratio pass/writer      %10.3f\n", passRate / writerRate);
-  std::printf("  file operations per message:\n");
+  std::printf("daily pass, one \"@all\" monthly slot over %d users, JAM, %d rounds, on tmpfs\n",
+              users, rounds);
+  std::printf("  daily pass             %10.1f messages/s\n", kivo::bench::Median(rates[0]));
+  std::printf("  JAM writer alone       %10.1f messages/s\n", kivo::bench::Median(rates[1]));
+  kivo::bench::PrintRatio("ratio pass / writer", kivo::bench::MedianRatio(rates[0], rates[1]), 0.6,
+                          true);
+  std::printf("  file operations per message (the last round):\n");
   PrintOps("daily pass", pass.ops, messages);
   PrintOps("JAM writer alone", writer.ops, users);
-  std::printf("  the protocol's pieces, each alone:\n");
-  std::printf("    KIVO.CFG blocks 1+2 read   %8.1f us\n", configRead);
-  std::printf("    KIVO.DAT read              %8.1f us\n", stateRead);
-  std::printf("    KIVO.DAT write             %8.1f us\n", stateWrite);
-  std::printf("    KIVO.LOG line (with its KIVO.CFG read) %8.1f us\n", logLine);
-  std::printf("  per message: pass %.1f us, writer %.1f us, difference %.1f us\n",
-              pass.seconds * 1e6 / messages, writer.seconds * 1e6 / users,
-              pass.seconds * 1e6 / messages - writer.seconds * 1e6 / users);
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int users = argc > 1 ? std::atoi(argv[1]) : 20000;
-  if (users <= 0 || users > 31999) {
-    std::fprintf(stderr, "usage: daily_bench [users, 1 to 31999]\n");
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  if (users <= 0 || users > 31999 || rounds <= 0) {
+    std::fprintf(stderr, "usage: daily_bench [users, 1 to 31999] [rounds]\n");
     return 2;
   }
+  const std::optional<fs::path> memory = kivo::bench::MemoryDirectory();
+  if (!memory) Fail("no tmpfs at /dev/shm to measure on");
   try {
-    {
-      kivo::test::TempDir disk;
-      if (!RunIn(disk.path(), "the temporary directory's file system", users)) return 1;
-    }
-    const char* shm = "/dev/shm";
-    if (fs::is_directory(shm)) {
-      kivo::test::ScopedEnv tmpdir("TMPDIR", shm);
-      kivo::test::TempDir memory;
-      if (!RunIn(memory.path(), "tmpfs (commits nearly free)", users)) return 1;
-    }
+    kivo::test::ScopedEnv tmpdir("TMPDIR", memory->string());
+    kivo::test::TempDir inMemory;
+    RunIn(inMemory.path(), users, rounds);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "daily_bench: %s\n", error.what());
-    return 1;
+    Fail(error.what());
   }
   return 0;
 }

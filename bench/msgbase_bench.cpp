@@ -1,40 +1,48 @@
 // Messages saved per second: our Hudson writer and our JAM writer, each message through a
 // whole open-save-close as the engine posts it, against crashmail tossing the same number of
-// messages (packets made beforehand with crashwrite) into a JAM area, measured in the same run.
-// Prints the rates and the ratios of ours to crashmail's.
+// messages (packets made beforehand with crashwrite) into a JAM area and then making them
+// durable with one final sync of the base's file system.
 //
-//   msgbase_bench [messages]     (default 500)
+//   msgbase_bench [messages] [rounds]     (defaults 200, 7)
 //
-// Our saves commit every file to disk (fdatasync) after each message; crashmail does not, so
-// the ratios also show what that costs. Without crashmail (scripts/setup-peers installs it)
-// only our rates are printed.
-#include <chrono>
+// Our saves are durable one by one: a save answers 0 only when its files are on disk. Crashmail
+// commits nothing while it tosses; the final sync is what a tosser that wanted the same messages
+// on disk would add. Every round measures the three sides in turns, each on a fresh base; the
+// figures are the medians of the rounds, the ratios the medians of each round's ratios. It runs
+// on the temporary directory's file system and on tmpfs, where commits cost next to nothing.
+// Without crashmail (scripts/setup-peers installs it) only our rates are printed.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "msgbase/message_area.h"
 #include "tests/support/peer_harness.h"
 #include "tests/support/temp_dir.h"
+#include "tools/jam_base_builder.h"
 #include "tools/jam_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using kivo::bench::Fail;
+
+constexpr const char* kReportLine =
+    "A line of an ordinary report, about as long as the engine's lines are.";
 
 // One message as the posting code writes it: an echomail report of a few lines.
-bool PostOne(const std::string& areaId, int n) {
+void PostOne(const std::string& areaId, int n) {
   std::unique_ptr<kivo::MessageArea> area = kivo::OpenArea(areaId);
-  if (!area) return false;
+  if (!area) Fail("the area " + areaId + " does not open");
   kivo::Message message;
   message.text.AddControlLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + n));
   message.text.AddControlLine("\x01PID: KIVO v1.31+");
   message.text.AddLine("Benchmark message " + std::to_string(n));
-  for (int i = 0; i < 8; ++i) {
-    message.text.AddLine("A line of an ordinary report, about as long as the engine's lines are.");
-  }
+  for (int i = 0; i < 8; ++i) message.text.AddLine(kReportLine);
   message.text.AddText("\r--- KIVO v1.31+\r * Origin: Bench BBS (2:280/1)");
   message.kind = kivo::MailKind::kEchomail;
   message.subject = "Benchmark " + std::to_string(n);
@@ -44,110 +52,150 @@ bool PostOne(const std::string& areaId, int n) {
   message.time = "03:04:06";
   message.exportPending = true;
   message.orig = {2, 280, 1, 0};
-  bool saved = area->SaveMessage(message).ok();
-  return kivo::CloseArea(std::move(area)) && saved;
+  const bool saved = area->SaveMessage(message).ok();
+  if (!kivo::CloseArea(std::move(area)) || !saved) Fail("a save into " + areaId + " failed");
 }
 
-void MakeEmptyJamBase(const fs::path& base) {
-  std::vector<uint8_t> header(1024, 0);
-  header[0] = 'J';
-  header[1] = 'A';
-  header[2] = 'M';
-  header[8] = 1;                                   // modification counter
-  for (int i = 16; i < 20; ++i) header[i] = 0xFF;  // no password
-  header[20] = 1;                                  // base message number
-  kivo::test::WriteFileBytes(base.string() + ".jhr", header);
-  for (const char* ext : {".jdt", ".jdx", ".jlr"})
-    kivo::test::WriteFileBytes(base.string() + ext, {});
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Saves `count` messages into `areaId` and answers the rate, or a negative number on failure.
+// Saves `count` messages into `areaId` and answers the rate.
 double OurRate(const std::string& areaId, int count) {
-  const auto start = Clock::now();
-  for (int n = 0; n < count; ++n) {
-    if (!PostOne(areaId, n)) {
-      std::fprintf(stderr, "msgbase_bench: save %d into %s failed\n", n, areaId.c_str());
-      return -1;
-    }
-  }
-  return count / Seconds(Clock::now() - start);
+  const double seconds = kivo::bench::SecondsOf([&] {
+    for (int n = 0; n < count; ++n) PostOne(areaId, n);
+  });
+  return count / seconds;
 }
 
-double CrashmailRate(const kivo::test::PeerPrograms& peers, const fs::path& dir, int count) {
-  kivo::test::CrashmailRunner crash(peers, dir / "crashmail");
-  const fs::path base = dir / "tossed";
-  MakeEmptyJamBase(base);
-  crash.AddArea("BENCH", base);
-  kivo::test::CrashwriteMessage message;
-  message.area = "BENCH";
-  message.text = "Benchmark message\n";
-  for (int i = 0; i < 8; ++i) {
-    message.text += "A line of an ordinary report, about as long as the engine's lines are.\n";
+// The sides of one place: each call of a side measures one round on a fresh base.
+class Place {
+ public:
+  Place(const fs::path& dir, int count, const kivo::test::PeerPrograms& peers)
+      : dir_(dir), count_(count), peers_(peers) {}
+
+  double Hudson() {
+    const fs::path base = Fresh("hudson");
+    fs::create_directories(base);
+    return OurRate("H001" + base.string() + "/", count_);
   }
-  for (int n = 0; n < count; ++n) {
-    message.subject = "Benchmark " + std::to_string(n);
-    if (crash.WritePacket(message).exitCode != 0) {
-      std::fprintf(stderr, "msgbase_bench: crashwrite failed\n");
-      return -1;
+
+  double Jam() {
+    const fs::path base = Fresh("jam") / "AREA";
+    fs::create_directories(base.parent_path());
+    kivo::WriteEmptyJamBase(base);
+    return OurRate("J" + base.string(), count_);
+  }
+
+  // Crashmail tossing the packets into a fresh base, then one sync of the base's file system.
+  double Crashmail() {
+    kivo::test::CrashmailRunner crash(peers_, Fresh("crashmail"));
+    const fs::path base = dir_ / "crashmail-base" / "AREA";
+    fs::remove_all(base.parent_path());
+    fs::create_directories(base.parent_path());
+    // The base as crashmail names its files, in lower case.
+    kivo::WriteEmptyJamBase(base);
+    for (const char* ext : {"JHR", "JDT", "JDX", "JLR"}) {
+      std::string lower(ext);
+      for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+      fs::rename(base.string() + "." + ext, base.string() + "." + lower);
+    }
+    crash.AddArea("BENCH", base);
+    CopyPackets(crash);
+    kivo::test::ProgramResult toss;
+    const double seconds = kivo::bench::SecondsOf([&] {
+      toss = crash.Toss();
+      const int fd = open(base.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+      if (fd < 0 || syncfs(fd) != 0) Fail("the sync after crashmail failed");
+      close(fd);
+    });
+    const size_t tossed = kivo::readers::ReadJamBase(base).messages.size();
+    if (toss.exitCode != 0 || tossed != static_cast<size_t>(count_)) {
+      Fail("crashmail tossed " + std::to_string(tossed) + " of " + std::to_string(count_) +
+           " messages\n" + toss.output);
+    }
+    return count_ / seconds;
+  }
+
+ private:
+  fs::path Fresh(const std::string& name) const {
+    const fs::path dir = dir_ / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+  }
+
+  // The packets are made once, with crashwrite, and copied into each round's inbound.
+  void CopyPackets(kivo::test::CrashmailRunner& crash) {
+    const fs::path stash = dir_ / "packets";
+    if (!fs::exists(stash)) {
+      kivo::test::CrashmailRunner writer(peers_, Fresh("packet-writer"));
+      kivo::test::CrashwriteMessage message;
+      message.area = "BENCH";
+      message.text = "Benchmark message\n";
+      for (int i = 0; i < 8; ++i) message.text += std::string(kReportLine) + "\n";
+      for (int n = 0; n < count_; ++n) {
+        message.subject = "Benchmark " + std::to_string(n);
+        if (writer.WritePacket(message).exitCode != 0) Fail("crashwrite failed");
+      }
+      fs::create_directories(stash);
+      for (const fs::directory_entry& packet : fs::directory_iterator(writer.inbound())) {
+        fs::copy_file(packet.path(), stash / packet.path().filename());
+      }
+    }
+    for (const fs::directory_entry& packet : fs::directory_iterator(stash)) {
+      fs::copy_file(packet.path(), crash.inbound() / packet.path().filename());
     }
   }
-  const auto start = Clock::now();
-  kivo::test::ProgramResult toss = crash.Toss();
-  const double seconds = Seconds(Clock::now() - start);
-  const size_t tossed = kivo::readers::ReadJamBase(base).messages.size();
-  if (toss.exitCode != 0 || tossed != static_cast<size_t>(count)) {
-    std::fprintf(stderr, "msgbase_bench: crashmail tossed %zu of %d messages\n%s", tossed, count,
-                 toss.output.c_str());
-    return -1;
+
+  fs::path dir_;
+  int count_;
+  const kivo::test::PeerPrograms& peers_;
+};
+
+struct Targets {
+  double hudson, jam;
+};
+
+void RunIn(const fs::path& dir, const char* where, int count, int rounds,
+           const kivo::test::PeerPrograms& peers, Targets targets) {
+  Place place(dir, count, peers);
+  const bool withCrashmail = peers.WhyMissing(kivo::test::kNeedCrashmail).empty();
+  std::vector<std::function<double()>> sides = {[&] { return place.Hudson(); },
+                                                [&] { return place.Jam(); }};
+  if (withCrashmail) sides.emplace_back([&] { return place.Crashmail(); });
+  const std::vector<std::vector<double>> rates = kivo::bench::InTurns(rounds, sides);
+
+  using kivo::bench::Median;
+  std::printf("msgbase, %d messages a round, %d rounds, on %s\n", count, rounds, where);
+  std::printf("  kivo Hudson save                  %10.1f messages/s\n", Median(rates[0]));
+  std::printf("  kivo JAM save                     %10.1f messages/s\n", Median(rates[1]));
+  if (!withCrashmail) {
+    std::printf("  crashmail toss + sync             (not run: %s)\n",
+                peers.WhyMissing(kivo::test::kNeedCrashmail).c_str());
+    return;
   }
-  return count / seconds;
+  std::printf("  crashmail JAM toss + one sync     %10.1f messages/s\n", Median(rates[2]));
+  kivo::bench::PrintRatio("ratio Hudson / (crashmail + sync)",
+                          kivo::bench::MedianRatio(rates[0], rates[2]), targets.hudson, true);
+  kivo::bench::PrintRatio("ratio JAM / (crashmail + sync)",
+                          kivo::bench::MedianRatio(rates[1], rates[2]), targets.jam, true);
 }
 
 }  // namespace
 
-// Measures all three in `dir` and prints them with the ratios; false on a failure.
-bool RunIn(const fs::path& dir, const char* where, int count,
-           const kivo::test::PeerPrograms& peers) {
-  fs::create_directories(dir / "hudson");
-  const double hudson = OurRate("H001" + (dir / "hudson").string() + "/", count);
-  MakeEmptyJamBase(dir / "jam");
-  const double jam = OurRate("J" + (dir / "jam").string(), count);
-  if (hudson < 0 || jam < 0) return false;
-  std::printf("msgbase, %d messages each, on %s\n", count, where);
-  std::printf("  kivo Hudson save       %10.1f messages/s\n", hudson);
-  std::printf("  kivo JAM save          %10.1f messages/s\n", jam);
-  if (std::string why = peers.WhyMissing(kivo::test::kNeedCrashmail); !why.empty()) {
-    std::printf("  crashmail toss         (not run: %s)\n", why.c_str());
-    return true;
-  }
-  const double crashmail = CrashmailRate(peers, dir, count);
-  if (crashmail < 0) return false;
-  std::printf("  crashmail JAM toss     %10.1f messages/s\n", crashmail);
-  std::printf("  ratio Hudson/crashmail %10.3f\n", hudson / crashmail);
-  std::printf("  ratio JAM/crashmail    %10.3f\n", jam / crashmail);
-  return true;
-}
-
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 500;
-  if (count <= 0) {
-    std::fprintf(stderr, "usage: msgbase_bench [messages]\n");
+  const int count = argc > 1 ? std::atoi(argv[1]) : 200;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+  if (count <= 0 || rounds <= 0) {
+    std::fprintf(stderr, "usage: msgbase_bench [messages] [rounds]\n");
     return 2;
   }
   const kivo::test::PeerPrograms peers = kivo::test::PeerPrograms::Find();
   {
     kivo::test::TempDir disk;
-    if (!RunIn(disk.path(), "the temporary directory's file system", count, peers)) return 1;
+    RunIn(disk.path(), "the temporary directory's file system", count, rounds, peers, {0.5, 0.7});
   }
-  // In memory the commit after every save costs next to nothing: what remains is the work of
-  // the writers themselves.
-  const char* shm = "/dev/shm";
-  if (fs::is_directory(shm)) {
-    kivo::test::ScopedEnv tmpdir("TMPDIR", shm);
-    kivo::test::TempDir memory;
-    if (!RunIn(memory.path(), "tmpfs (commits nearly free)", count, peers)) return 1;
+  if (const std::optional<fs::path> memory = kivo::bench::MemoryDirectory()) {
+    kivo::test::ScopedEnv tmpdir("TMPDIR", memory->string());
+    kivo::test::TempDir inMemory;
+    RunIn(inMemory.path(), "tmpfs (commits nearly free)", count, rounds, peers, {1, 2});
   }
   return 0;
 }

@@ -14,13 +14,9 @@
 //
 // Each figure is the median of the rounds; the sides run in turns, each on a fresh
 // installation, and each side's base is checked for all 2 x 400 messages.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"
@@ -41,29 +38,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using kivo::bench::EngineProgram;
+using kivo::bench::Fail;
 
 constexpr int kNodes = 8;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "multinode_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-fs::path EngineProgram() {
-  if (const char* dir = std::getenv("KIVO_BIN_DIR"); dir != nullptr && *dir != '\0') {
-    return fs::path(dir) / "kivo";
-  }
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) Fail("cannot find the engine: set KIVO_BIN_DIR");
-  return self.parent_path().parent_path() / "bin" / "kivo";
-}
 
 std::string CallerName(int node, int call) {
   return "Caller " + std::to_string(node) + "-" + std::to_string(call);
@@ -120,24 +98,8 @@ class Installation {
 
  private:
   void Run(const std::vector<std::string>& env) const {
-    std::vector<char*> envp;
-    for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    const std::string program = EngineProgram().string();
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, work().c_str());
-    pid_t pid = -1;
-    int status = 0;
-    const bool ok = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) == 0 &&
-                    waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!ok) Fail("a run of " + program + " failed");
+    kivo::bench::Environment envp(env);
+    kivo::bench::Spawn({EngineProgram().string()}, envp.get(), work());
   }
 
   kivo::test::TempDir root_;
@@ -146,21 +108,21 @@ class Installation {
 
 double TimeSide(int callsPerNode, bool together) {
   Installation bbs(callsPerNode);
-  const auto start = Clock::now();
-  if (together) {
-    std::vector<std::thread> nodes;
-    for (int node = 1; node <= kNodes; ++node) {
-      nodes.emplace_back([&bbs, node, callsPerNode] {
-        for (int call = 0; call < callsPerNode; ++call) bbs.Call(node, call);
-      });
+  const double seconds = kivo::bench::SecondsOf([&] {
+    if (together) {
+      std::vector<std::thread> nodes;
+      for (int node = 1; node <= kNodes; ++node) {
+        nodes.emplace_back([&bbs, node, callsPerNode] {
+          for (int call = 0; call < callsPerNode; ++call) bbs.Call(node, call);
+        });
+      }
+      for (std::thread& node : nodes) node.join();
+    } else {
+      for (int call = 0; call < callsPerNode; ++call) {
+        for (int node = 1; node <= kNodes; ++node) bbs.Call(node, call);
+      }
     }
-    for (std::thread& node : nodes) node.join();
-  } else {
-    for (int call = 0; call < callsPerNode; ++call) {
-      for (int node = 1; node <= kNodes; ++node) bbs.Call(node, call);
-    }
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  });
   const size_t expected = static_cast<size_t>(2 * kNodes * callsPerNode);
   if (bbs.Posted() != expected) {
     Fail("posted " + std::to_string(bbs.Posted()) + " messages, not " + std::to_string(expected));
@@ -175,12 +137,11 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   if (access(EngineProgram().c_str(), X_OK) != 0) Fail("the engine is not built");
 
-  std::vector<double> together, oneByOne;
-  for (int round = 0; round < rounds; ++round) {
-    oneByOne.push_back(TimeSide(callsPerNode, false));
-    together.push_back(TimeSide(callsPerNode, true));
-  }
-  const double t = Median(together), s = Median(oneByOne);
+  const std::vector<std::vector<double>> times = kivo::bench::InTurns(
+      rounds,
+      {[&] { return TimeSide(callsPerNode, false); }, [&] { return TimeSide(callsPerNode, true); }},
+      /*warmUp=*/false);
+  const double s = kivo::bench::Median(times[0]), t = kivo::bench::Median(times[1]);
   const int runs = kNodes * callsPerNode;
   std::printf("%d nodes x %d callers, one after another: %9.3f s (%.2f ms a run)\n", kNodes,
               callsPerNode, s, s * 1e3 / runs);

@@ -1,4 +1,4 @@
-// One run of the engine after a caller, on a large installation, against a baseline measured
+// One run of the engine after a caller, on a large installation, against its floor measured
 // in the same run:
 //
 //   the built `kivo`, run as the BBS's batch file runs it, handles the last caller of a
@@ -6,33 +6,29 @@
 //   lost the carrier, so that it posts four messages (the upload and carrier-drop reports and
 //   user messages) into a Hudson base;
 //
-//   the baseline reads what such a run cannot avoid reading, once each: USERS.BBS whole with
-//   `cat` and the last 64 KB of the log with `tail -c`.
+//   the floor reads what such a run cannot avoid reading, once each: USERS.BBS whole with `cat`
+//   and the last 64 KB of the log with `tail -c`.
 //
-// The ratio of the two wall times should stay at or below 3.
+// The ratio of the two wall times should stay at or below 1.3.
 //
-//   per_caller_bench [log-MB] [users] [repetitions]     (defaults 256, 65000, 11)
+//   per_caller_bench [log-MB] [users] [rounds]     (defaults 256, 65000, 11)
 //
 // The engine is KIVO_BIN_DIR/kivo, or bin/kivo of the build directory this program lies in.
-// Each figure is the median of the repetitions, after one warm-up run of each side that is not
-// counted, so that both sides read from the page cache; the sides run in turns. Before every
-// run of the engine KIVO.DAT, KIVO.LOG and the message base are removed (untimed), so every run
+// The sides run in turns, after one warm-up round that is not counted, so that both read from
+// the page cache; each figure is the median of the rounds. Before every run of the engine
+// KIVO.DAT, the node's mark, KIVO.LOG and the message base are removed (untimed), so every run
 // handles the session afresh and posts the same four messages; each run is checked for them.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"
@@ -41,57 +37,10 @@
 #include "tools/ra_log_builder.h"
 #include "tools/users_builder.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "per_caller_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double Seconds(const std::function<void()>& body) {
-  const auto start = Clock::now();
-  body();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-fs::path EngineProgram() {
-  if (const char* dir = std::getenv("KIVO_BIN_DIR"); dir != nullptr && *dir != '\0') {
-    return fs::path(dir) / "kivo";
-  }
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) Fail("cannot find the engine: set KIVO_BIN_DIR");
-  return self.parent_path().parent_path() / "bin" / "kivo";
-}
-
-// Runs `argv` in the current directory with standard output and error thrown away; fails the
-// benchmark unless it exits with 0.
-void Spawn(const std::vector<std::string>& argv, char** envp) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int status = 0;
-  const bool ok = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp) == 0 &&
-                  waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!ok) Fail(argv[0] + " failed");
-}
+using kivo::bench::Fail;
 
 // The session every run handles.
 kivo::RaLogBuilder LastSession(const std::string& caller) {
@@ -117,6 +66,7 @@ void WriteLog(const fs::path& file, uint64_t bytes, const std::string& caller) {
 
 void RemoveRunFiles(const fs::path& work, const fs::path& msgBase) {
   fs::remove(work / "KIVO.DAT");
+  fs::remove(work / "KIVONODE.001");
   fs::remove(work / "KIVO.LOG");
   for (const char* name : {"MSGINFO.BBS", "MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS",
                            "ECHOMAIL.BBS", "NETMAIL.BBS"}) {
@@ -129,8 +79,8 @@ void RemoveRunFiles(const fs::path& work, const fs::path& msgBase) {
 int main(int argc, char** argv) {
   const uint64_t logMegabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
   const int64_t userCount = argc > 2 ? std::max(1LL, std::strtoll(argv[2], nullptr, 10)) : 65000;
-  const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
-  const fs::path kivo = EngineProgram();
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
+  const fs::path kivo = kivo::bench::EngineProgram();
   if (access(kivo.c_str(), X_OK) != 0) Fail("the engine " + kivo.string() + " is not built");
 
   kivo::test::TempDir root;
@@ -169,15 +119,11 @@ int main(int argc, char** argv) {
   const fs::path log = root / "RA" / "RA.LOG";
   WriteLog(log, logMegabytes * 1024 * 1024, caller);
 
-  std::vector<std::string> env = kivo::NodeOneEnvironment(root.path());
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const auto engineRun = [&] { Spawn({kivo.string()}, envp.data()); };
-  const auto baseline = [&] {
-    Spawn({"cat", users.string()}, environ);
-    Spawn({"tail", "-c", "65536", log.string()}, environ);
+  kivo::bench::Environment env(kivo::NodeOneEnvironment(root.path()));
+  const auto engineRun = [&] { kivo::bench::Spawn({kivo.string()}, env.get()); };
+  const auto floor = [&] {
+    kivo::bench::Spawn({"cat", users.string()});
+    kivo::bench::Spawn({"tail", "-c", "65536", log.string()});
   };
   const auto checkRun = [&] {
     const kivo::readers::HudsonBase base = kivo::readers::ReadHudsonBase(msgBase);
@@ -187,25 +133,23 @@ int main(int argc, char** argv) {
     }
   };
 
-  RemoveRunFiles(work, msgBase);
-  engineRun();
-  checkRun();
-  baseline();
-  std::vector<double> engineTimes, baselineTimes;
-  for (int i = 0; i < repetitions; ++i) {
-    RemoveRunFiles(work, msgBase);
-    engineTimes.push_back(Seconds(engineRun));
-    checkRun();
-    baselineTimes.push_back(Seconds(baseline));
-  }
-  const double engine = Median(engineTimes), read = Median(baselineTimes);
-  std::printf("kivo after the last of %lld users, %llu MB log, 4 posts: %9.3f ms\n",
+  const std::vector<std::vector<double>> times =
+      kivo::bench::InTurns(rounds, {[&] {
+                                      RemoveRunFiles(work, msgBase);
+                                      const double seconds = kivo::bench::SecondsOf(engineRun);
+                                      checkRun();
+                                      return seconds;
+                                    },
+                                    [&] { return kivo::bench::SecondsOf(floor); }});
+  const double engine = kivo::bench::Median(times[0]), read = kivo::bench::Median(times[1]);
+  std::printf("per-caller run, the last of %lld users, %llu MB log, 4 posts, %d rounds\n",
               static_cast<long long>(userCount), static_cast<unsigned long long>(logMegabytes),
-              engine * 1e3);
-  std::printf("cat USERS.BBS (%.1f MB) + tail -c 64K of the log:      %9.3f ms\n",
+              rounds);
+  std::printf("  kivo                                          %9.3f ms\n", engine * 1e3);
+  std::printf("  floor: cat USERS.BBS (%.1f MB) + tail -c 64K   %9.3f ms\n",
               static_cast<double>(fs::file_size(users)) / (1024 * 1024), read * 1e3);
-  std::printf("ratio kivo / reading once:                             %9.3f   (target 3)\n",
-              engine / read);
+  kivo::bench::PrintRatio("ratio kivo / floor", kivo::bench::MedianRatio(times[0], times[1]), 1.3,
+                          false);
 
   fs::current_path(root.path());
   return 0;

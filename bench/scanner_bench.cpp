@@ -12,13 +12,7 @@
 // Each figure is the median of the repetitions, taken after one warm-up run, so that both
 // sides read from the page cache; the two sides of a ratio run in turns, so that a change of
 // the machine's load meets both alike.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "common/reverse_line_reader.h"
 #include "engine/run_context.h"
 #include "engine/session_pass.h"
@@ -39,41 +34,23 @@
 #include "tools/ra_log_builder.h"
 #include "tools/users_builder.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 struct Medians {
   double first;
   double second;
 };
 
-double Seconds(const std::function<void()>& body) {
-  const auto start = Clock::now();
-  body();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The median times of `repetitions` runs of each body, run in turns after one warm-up run of
 // each that is not counted.
 Medians MedianSeconds(int repetitions, const std::function<void()>& first,
                       const std::function<void()>& second) {
-  first();
-  second();
-  std::vector<double> a, b;
-  for (int i = 0; i < repetitions; ++i) {
-    a.push_back(Seconds(first));
-    b.push_back(Seconds(second));
-  }
-  return {Median(a), Median(b)};
+  const std::vector<std::vector<double>> times =
+      kivo::bench::InTurns(repetitions, {[&] { return kivo::bench::SecondsOf(first); },
+                                         [&] { return kivo::bench::SecondsOf(second); }});
+  return {kivo::bench::Median(times[0]), kivo::bench::Median(times[1])};
 }
 
 // The session both logs end with: it gives every test of the scanner something to read.
@@ -102,11 +79,12 @@ void WriteLog(const fs::path& file, uint64_t bytes) {
   }
 }
 
-// One per-caller pass on a new session: KIVO.DAT and KIVO.LOG are removed first, so every pass
-// handles the log's last session afresh and writes the same amount.
+// One per-caller pass on a new session: KIVO.DAT, the node's mark and KIVO.LOG are removed
+// first, so every pass handles the log's last session afresh and writes the same amount.
 void PassOnce(const kivo::ConfigRaBuilder& configRa, const kivo::KivoConfig& config,
               const fs::path& work, const std::string& logPath) {
   fs::remove(work / "KIVO.DAT");
+  fs::remove(work / "KIVONODE.001");
   fs::remove(work / "KIVO.LOG");
   auto ctx = std::make_unique<kivo::RunContext>();
   ctx->config = config;
@@ -122,21 +100,7 @@ void PassOnce(const kivo::ConfigRaBuilder& configRa, const kivo::KivoConfig& con
 }
 
 // `cat file`, its output thrown away.
-void Cat(const fs::path& file) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const std::string path = file.string();
-  char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = -1;
-  int status = 0;
-  if (posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0 ||
-      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "scanner_bench: cat %s failed\n", path.c_str());
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-}
+void Cat(const fs::path& file) { kivo::bench::Spawn({"cat", file.string()}); }
 
 }  // namespace
 
