@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
+#include "common/command_line.h"
 #include "engine/caller_test.h"
 #include "engine/daily_check.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/kivo_usage.h"
 #include "engine/per_caller_pass.h"
 #include "engine/startup.h"
 #include "engine/state_file.h"
@@ -41,6 +44,8 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
 }
 
 int KivoMain(std::span<const std::string> args) {
+  const ProgramOptions options{"kivo", kKivoUsage, /*takesOperands=*/true};
+  if (std::optional<int> answered = AnswerCommandLine(options, args)) return *answered;
   try {
     return RunProgram([&] {
       // The working storage of the run (the configuration blocks alone are some 80 KB).

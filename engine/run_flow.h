@@ -6,9 +6,9 @@
 // status box shown, the caller test; then in no-caller mode KIVO.DAT made sure of, otherwise
 // the per-caller pass; then the daily check in both modes.
 //
-// Exit codes: 0 for a run that went to its end (and after the USERS.BBS screen); 1, 2, 6 or 9
-// after a fatal start-up error; the error number after a RuntimeError, whose report goes to
-// standard error.
+// Exit codes: 64 for a wrong option; 0 for a run that went to its end (and after the USERS.BBS
+// screen); 1, 2, 6 or 9 after a fatal start-up error; the error number after a RuntimeError, whose
+// report goes to standard error.
 #pragma once
 
 #include <span>
@@ -22,7 +22,8 @@ namespace kivo {
 // RuntimeError.
 void RunEngine(RunContext& ctx, std::span<const std::string> args);
 
-// The program: allocates the run's working storage, runs it, finishes the screen and answers
+// The program: answers --help and --version (and refuses other options, exit code 64) before
+// anything else, then allocates the run's working storage, runs it, finishes the screen and answers
 // the exit code.
 int KivoMain(std::span<const std::string> args);
 

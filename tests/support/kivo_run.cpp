@@ -72,10 +72,10 @@ int KivoResult::AttributeAt(int column, int row) const {
   return std::stoi(line.substr(2 * (column - 1), 2), nullptr, 16);
 }
 
-std::filesystem::path KivoProgram() {
+std::filesystem::path KivoProgram(const std::string& name) {
   const char* dir = std::getenv("KIVO_BIN_DIR");
   if (dir == nullptr) throw std::runtime_error("KIVO_BIN_DIR is not set");
-  return std::filesystem::path(dir) / "kivo";
+  return std::filesystem::path(dir) / name;
 }
 
 std::filesystem::path FindOnPath(const std::string& name) {
@@ -102,7 +102,8 @@ KivoResult RunKivo(const KivoRun& run) {
   if (!run.fakeTime.empty() && LibFaketimePath().empty() && MissingPeersFail()) {
     throw std::runtime_error("libfaketime is not installed (scripts/setup installs it)");
   }
-  std::vector<std::string> argv = {KivoProgram().string()};
+  std::vector<std::string> argv = {
+      (run.program.empty() ? KivoProgram() : KivoProgram(run.program)).string()};
   argv.insert(argv.end(), run.args.begin(), run.args.end());
   const std::vector<std::string> envList = ChildEnvironment(run, dumpFile.string());
 

@@ -24,6 +24,9 @@ struct KivoRun {
   std::map<std::string, std::optional<std::string>> env;
   std::vector<std::string> args;
   std::string fakeTime = kFakeStart;  // empty: the real clock
+  // The program run: empty for the built `kivo`, else a built program named in KIVO_BIN_DIR
+  // ("kivoupd", "kivocfg").
+  std::string program = {};
 };
 
 struct KivoResult {
@@ -40,8 +43,8 @@ struct KivoResult {
   int AttributeAt(int column, int row) const;
 };
 
-// The built program (KIVO_BIN_DIR/kivo).
-std::filesystem::path KivoProgram();
+// The built program (KIVO_BIN_DIR/kivo), or another one of KIVO_BIN_DIR.
+std::filesystem::path KivoProgram(const std::string& name = "kivo");
 
 KivoResult RunKivo(const KivoRun& run);
 
