@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/kivo_config.h"
 #include "common/state_record.h"
@@ -33,6 +34,9 @@ struct RunContext {
   bool noCaller = false;         // the log holds no session
   bool externalDrop = false;     // the carrier dropped inside an external program
   bool incompleteLogon = false;  // the session ended before the logon completed
+
+  // Lines for standard error that wait for the end of the run (sysop_notices.h).
+  std::vector<std::string> deferredNotices;
 };
 
 }  // namespace kivo

@@ -15,6 +15,7 @@
 #include "engine/startup.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
+#include "engine/sysop_notices.h"
 #include "platform/runtime_error.h"
 #include "platform/text_screen.h"
 
@@ -27,7 +28,9 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
 
   DeleteLeftoverLists();
   ReadKivoConfig(ctx);
-  SettleNodeAndDirectory(ctx, args);
+  SettleNode(ctx, args);
+  ReportDriveMapping(ctx);
+  SettleRaDirectory(ctx);
   ReadConfigRa(ctx);
   CheckRaLog(ctx);
   StartLog(ctx.nodeString);
@@ -58,9 +61,11 @@ int KivoMain(std::span<const std::string> args) {
       } catch (...) {
         // The screen is finished first, so that a report written after it stands below it.
         FinishEngineScreen();
+        WriteDeferredNotices(*ctx);
         throw;
       }
       FinishEngineScreen();
+      WriteDeferredNotices(*ctx);
       return code;
     });
   } catch (const std::exception& error) {

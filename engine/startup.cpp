@@ -5,9 +5,13 @@
 
 #include "common/reverse_line_reader.h"
 #include "common/text_utils.h"
+#include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/sysop_notices.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/error_words.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
 
@@ -135,18 +139,35 @@ void DeleteLeftoverLists() {
 }
 
 void ReadKivoConfig(RunContext& ctx) {
-  if (!ctx.config.LoadMainAndMidnight(kConfigFileName).ok()) FatalError(9);
+  if (ResultCode rc = ctx.config.LoadMainAndMidnight(kConfigFileName); !rc.ok()) {
+    FatalError(9, {.path = kConfigFileName, .reason = ErrorWords(rc.code())});
+  }
 }
 
-void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args) {
-  const std::string raw = RawNodeText(GetEnv("TASK"), args);
+void SettleNode(RunContext& ctx, std::span<const std::string> args) {
+  ctx.nodeString = SettleNodeText(RawNodeText(GetEnv("TASK"), args));
+  ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
+}
 
+void ReportDriveMapping(RunContext& ctx) {
+  const std::string problem = DriveMappingProblem();
+  if (problem.empty()) return;
+  Notify(ctx, problem);
+  try {
+    StartLog(ctx.nodeString);
+    LogLine(LogType::kWarning, problem, ctx.nodeString);
+  } catch (const RuntimeError&) {
+    // The log's own start-up step reports it.
+  }
+}
+
+void SettleRaDirectory(RunContext& ctx) {
   std::string configured = ctx.config.main().setup().raPath();
   if (configured.empty()) configured = GetEnv("RA").value_or("").substr(0, kRunStringCapacity);
-  if (configured.empty()) FatalError(1);
-
-  ctx.nodeString = SettleNodeText(raw);
-  ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
+  if (configured.empty()) {
+    FatalError(1, {.reason = "neither KIVO.CFG nor RA names the RemoteAccess directory",
+                   .logNode = ctx.nodeString});
+  }
   ctx.raDirectory = RaDirectoryFor(configured, ctx.nodeString);
 }
 
@@ -154,7 +175,9 @@ void ReadConfigRa(RunContext& ctx) {
   const std::string path = ConfigRaPathIn(ctx.raDirectory);
   SharedFile file;
   const ResultCode rc = SharedFile::Open(path, ShareMode::kReadOnly, file);
-  if (IsNotFound(rc)) FatalError(2);
+  if (IsNotFound(rc)) {
+    FatalError(2, {.path = path, .reason = ErrorWords(rc.code()), .logNode = ctx.nodeString});
+  }
   if (!rc.ok()) throw RuntimeError(rc.code(), path, "open");
 
   // Read into a scratch block, so that a failed read leaves the image as it was.
@@ -171,7 +194,9 @@ void CheckRaLog(RunContext& ctx) {
   ReverseLineReader reader;
   reader.Open(ctx.raLogPath);
   reader.Close();
-  if (ReverseLineReader::TakeError() != 0) FatalError(6);
+  if (const uint16_t code = ReverseLineReader::TakeError(); code != 0) {
+    FatalError(6, {.path = ctx.raLogPath, .reason = ErrorWords(code), .logNode = ctx.nodeString});
+  }
 }
 
 }  // namespace kivo

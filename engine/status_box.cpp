@@ -87,6 +87,8 @@ TextScreen& EngineScreen() {
   return screen;
 }
 
+bool ScreenIsWatched() { return TheTerminal() != nullptr; }
+
 void FlushEngineScreen() {
   if (Terminal* terminal = TheTerminal()) terminal->presenter.Present(EngineScreen());
 }

@@ -17,6 +17,10 @@ class TextScreen;
 
 // The engine's screen model.
 TextScreen& EngineScreen();
+// Whether a person can see the screen: standard output is a terminal, on which the model is
+// drawn. Otherwise reports that matter also go to standard error, and no pause waits for a
+// reader.
+bool ScreenIsWatched();
 // Puts the model on the terminal, when there is one.
 void FlushEngineScreen();
 // Ends the screen's part of the run: flushes the model and leaves the terminal usable below

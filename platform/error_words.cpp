@@ -18,6 +18,8 @@ std::string ErrorWords(uint16_t code) {
       return "too many open files";
     case dos::kAccessDenied:
       return "access denied";
+    case 8:
+      return "not enough memory";
     case dos::kInvalidHandle:
       return "file not open";
     case dos::kInvalidDrive:
@@ -40,6 +42,8 @@ std::string ErrorWords(uint16_t code) {
       return "disk full or write failed";
     case 103:
       return "file not open";
+    case 203:
+      return "not enough memory";
     case 5000:
       return "message base damaged";
     case 5001:

@@ -1,7 +1,12 @@
 #include "platform/runtime_error.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <utility>
+
+#include "platform/error_words.h"
+#include "platform/path_report.h"
 
 namespace kivo {
 
@@ -18,8 +23,10 @@ RuntimeError::RuntimeError(uint16_t number, std::string file, std::string operat
       operation_(std::move(operation)) {}
 
 int ReportRuntimeError(const RuntimeError& error) {
-  std::fprintf(stderr, "Runtime error %u: %s of %s failed\n", static_cast<unsigned>(error.number()),
-               error.operation().c_str(), error.file().c_str());
+  // The program's name first, as Linux tools begin their lines on standard error.
+  std::fprintf(stderr, "%s: Runtime error %u: %s of %s failed: %s\n", program_invocation_short_name,
+               static_cast<unsigned>(error.number()), error.operation().c_str(),
+               PathForReport(error.file()).c_str(), ErrorWords(error.number()).c_str());
   // An exit status is eight bits wide; a number above 255 still must not read as success.
   int code = error.number() & 0xFF;
   return code == 0 ? 255 : code;

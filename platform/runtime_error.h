@@ -1,8 +1,10 @@
 // The run-time error report: how an input/output error on the system's own files ends a run.
 //
 // Code that finds such an error throws RuntimeError with the error number, the file and the
-// operation. RunProgram, wrapped around each program's main, catches it, prints
-// "Runtime error N" with the file and operation to standard error and exits with N.
+// operation. RunProgram, wrapped around each program's main, catches it, prints one line to
+// standard error and exits with N: "kivo: Runtime error 5: open of KIVO.DAT (/srv/kivo/KIVO.DAT)
+// failed: access denied", the program's name, the number, the operation, the file with the
+// host path it stands for, and the reason in words.
 // Numbers: the DOS error of a failed open; 100 a short read (read past end); 101 a failed or
 // short write (disk full); 103 a file that is not open.
 #pragma once
