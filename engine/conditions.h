@@ -74,9 +74,13 @@ struct ActionResults {
 //   else off;
 // - group: `groupAction` unless it is 256 (no change); a group already equal logs two lines.
 // A changed level is also kept as lastSetSecurity in the state record (written to KIVO.DAT).
-// When USERS.BBS cannot be opened the fatal screen 8 is shown and FatalExit(0) ends the run.
-// When the user's record cannot be read or written two log lines say so and nothing is
-// changed.
+// The record is read with USERS.BBS opened read only; only when the actions change it is the
+// file opened for writing, the record read afresh and the changed fields (security, flags,
+// group) written into it, so that whatever else another program wrote to the record meanwhile
+// stays. A USERS.BBS that does not exist shows the fatal screen 8 (FatalExit(0) ends the run).
+// When the record cannot be read or written (a file the run may read but not write) two log
+// lines name the path and the reason, nothing is changed, and the results say "Not altered":
+// the message itself is posted all the same.
 ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint16_t groupAction,
                                std::string_view actionFlags, std::string_view nodeText,
                                StateRecord& state);

@@ -7,6 +7,7 @@
 #include "engine/counting_triggers.h"
 #include "engine/engine_log.h"
 #include "engine/exclusion.h"
+#include "engine/fatal_error.h"
 #include "engine/log_scanner.h"
 #include "engine/run_context.h"
 #include "engine/session_events.h"
@@ -43,6 +44,29 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
   return true;
 }
 
+// The caller's lookup before anything of the session is posted. When USERS.BBS is there but
+// cannot be read the run ends with an error (a screen 8 whose exit code is the DOS error, or a
+// run-time error); the session is then given back, its mark in KIVO.DAT put back to the
+// previous session's, so that the first run after the sysop's repair posts this caller's
+// messages instead of taking the session for handled. A USERS.BBS that does not exist ends the
+// run with code 0 as screen 8 always did, and the session counts as handled.
+bool LookUpCallerBeforePosting(RunContext& ctx, const std::string& previousMark) {
+  auto giveBack = [&] {
+    StateRecord& state = ctx.state.view();
+    state.setLastSessionMark(previousMark);
+    WriteStateRecord(state);
+  };
+  try {
+    return LookUpCaller(ctx);
+  } catch (const FatalExit& exit) {
+    if (exit.exitCode() != 0) giveBack();
+    throw;
+  } catch (const RuntimeError&) {
+    giveBack();
+    throw;
+  }
+}
+
 void Finish(RunContext& ctx) {
   ShowAction("Finished...");
   ShowResult("All checks complete...");
@@ -68,6 +92,7 @@ void RunSessionPass(RunContext& ctx) {
     return;
   }
 
+  const std::string previousMark = state.lastSessionMark();
   state.setLastSessionMark(mark);
   state.setUserName(callerName);
   state.setMsgBasePath(ctx.configRa->msgBasePath());
@@ -93,18 +118,21 @@ void RunSessionPass(RunContext& ctx) {
   TestUploads(ctx);
   WriteStateRecord(state);
 
-  if (NoEventFound(state)) {
+  const bool events = !NoEventFound(state);
+  if (!events) {
     if (!ReportQuietSession(ctx, logoff)) return;
   } else {
-    if (!LookUpCaller(ctx)) {
+    if (!LookUpCallerBeforePosting(ctx, previousMark)) {
       Finish(ctx);
       return;
     }
     PostSessionEvents(ctx);
     ReadState(state);
   }
-  // Every session that is no watchdog session gets the counting triggers, events or not.
-  if (state.watchdogState() != 'W' && LookUpCaller(ctx)) {
+  // Every session that is no watchdog session gets the counting triggers, events or not. After
+  // the session's events were posted the session cannot be given back any more.
+  if (state.watchdogState() != 'W' &&
+      (events ? LookUpCaller(ctx) : LookUpCallerBeforePosting(ctx, previousMark))) {
     RunCountingTriggers(ctx);
     ReadState(state);
   }

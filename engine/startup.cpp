@@ -33,11 +33,6 @@ void ReplaceAll(std::string& text, std::string_view pattern, std::string_view re
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// The open errors that mean "no such file": the file, its directory or its drive is missing.
-bool IsNotFound(ResultCode rc) {
-  return rc == dos::kFileNotFound || rc == dos::kPathNotFound || rc == dos::kInvalidDrive;
-}
-
 }  // namespace
 
 std::string RawNodeText(const std::optional<std::string>& task, std::span<const std::string> args) {
@@ -175,7 +170,7 @@ void ReadConfigRa(RunContext& ctx) {
   const std::string path = ConfigRaPathIn(ctx.raDirectory);
   SharedFile file;
   const ResultCode rc = SharedFile::Open(path, ShareMode::kReadOnly, file);
-  if (IsNotFound(rc)) {
+  if (IsNotFoundError(rc.code())) {
     FatalError(2, {.path = path, .reason = ErrorWords(rc.code()), .logNode = ctx.nodeString});
   }
   if (!rc.ok()) throw RuntimeError(rc.code(), path, "open");

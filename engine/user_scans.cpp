@@ -8,7 +8,6 @@
 #include "common/state_record.h"
 #include "engine/conditions.h"
 #include "engine/engine_log.h"
-#include "engine/fatal_error.h"
 #include "engine/posting.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
@@ -26,17 +25,11 @@ constexpr std::string_view kNoBirthdaysText = "No Birthday messages to send toda
 constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to send today...";
 constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
+constexpr std::string_view kNotResetText = "Upload/Download counters NOT reset.";
 
 void ShowRecord(int64_t recordNo) {
   ShowAction(kScanningUsersText);
   ShowResult("Reading user record #" + std::to_string(recordNo));
-}
-
-// Opens USERS.BBS for a scan; the error screen 8 and the end of the run when it cannot be.
-void OpenUsersOrEnd(UsersFile& users, std::string_view usersPath) {
-  if (!users.Open(usersPath).ok()) {
-    FatalError(8);
-  }
 }
 
 // The users the state record can name: records 0 to kMaxUserRecordNo.
@@ -78,7 +71,7 @@ class BirthdayAndSubscriptionScan {
     ReloadRunState(ctx_);
 
     UsersFile users;
-    OpenUsersOrEnd(users, usersPath_);
+    OpenUsersOrEnd(users, usersPath_, ctx_.nodeString);
     birthdays_.Create(kBirthdayListFile);
     const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
       if (!Nameable(recordNo)) return false;
@@ -185,6 +178,8 @@ class BirthdayAndSubscriptionScan {
 
   // The subscription reset: the user's record read afresh (the message's actions may have
   // changed it), the transfer counters set to RemoteAccess's new-user credits, written back.
+  // A record that cannot be rewritten (a USERS.BBS the run may read but not write) is logged
+  // with the reason, and the scan goes on.
   void ResetTransferCounters(int64_t recordNo) {
     LogLine(LogType::kInfo, kResetText, ctx_.nodeString);
     const uint8_t files = ctx_.configRa->newUserUploadCredit();
@@ -195,7 +190,9 @@ class BirthdayAndSubscriptionScan {
       record.setUploadsK(kilobytes);
       record.setDownloadsK(0);
     });
-    if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "rewrite");
+    if (!rc.ok()) {
+      LogUserRecordFailure("write", recordNo, usersPath_, rc, kNotResetText, ctx_.nodeString);
+    }
     ReloadRunState(ctx_);
     SaveRunState(ctx_);
   }
@@ -272,7 +269,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slo
   SaveRunState(ctx);
 
   UsersFile users;
-  OpenUsersOrEnd(users, usersPath);
+  OpenUsersOrEnd(users, usersPath, ctx.nodeString);
   NameListFile recipients;
   recipients.Create(kScanListFile);
   const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {

@@ -7,6 +7,8 @@
 #include "engine/fatal_error.h"
 #include "engine/run_context.h"
 #include "engine/status_box.h"
+#include "platform/dos_error.h"
+#include "platform/error_words.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -34,8 +36,8 @@ std::string UsersBbsPath(std::string_view msgBaseDirectory) {
   return path;
 }
 
-ResultCode UsersFile::Open(std::string_view dosPath) {
-  return SharedFile::Open(dosPath, ShareMode::kReadWrite, file_);
+ResultCode UsersFile::Open(std::string_view dosPath, ShareMode mode) {
+  return SharedFile::Open(dosPath, mode, file_);
 }
 
 int64_t UsersFile::RecordCount() const {
@@ -103,7 +105,7 @@ ResultCode UsersFile::Close() {
 ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
                              const std::function<void(const UserRecord&)>& edit) {
   UsersFile users;
-  if (ResultCode rc = users.Open(dosPath); !rc.ok()) return rc;
+  if (ResultCode rc = users.Open(dosPath, ShareMode::kReadWrite); !rc.ok()) return rc;
   OwnedUserRecord record;
   ResultCode rc = users.Read(recordNo, record.view());
   if (rc.ok()) {
@@ -143,14 +145,32 @@ int32_t UserRecordNoOf(const StateRecord& state) {
   return static_cast<uint16_t>(state.userRecordNo());
 }
 
+void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, std::string_view nodeText) {
+  const ResultCode rc = users.Open(dosPath);
+  if (rc.ok()) return;
+  FatalReport report{.path = std::string(dosPath),
+                     .reason = ErrorWords(rc.code()),
+                     .logNode = std::string(nodeText)};
+  if (!IsNotFoundError(rc.code())) report.exitCode = RuntimeExitCode(rc.code());
+  FatalError(8, report);
+}
+
+void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_view dosPath,
+                          ResultCode rc, std::string_view consequence, std::string_view nodeText) {
+  std::string text = "Unable to " + std::string(verb) + " record #" + std::to_string(recordNo) +
+                     " of " + std::string(dosPath) + " (";
+  text += rc == runtime::kReadPastEnd ? std::string("no such record") : ErrorWords(rc.code());
+  text += ")";
+  LogLine(LogType::kWarning, text, nodeText);
+  LogLine(LogType::kWarning, consequence, nodeText);
+}
+
 bool LookUpCaller(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
   ShowAction(kScanningText);
   const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
   UsersFile users;
-  if (ResultCode rc = users.Open(path); !rc.ok()) {
-    FatalError(8);
-  }
+  OpenUsersOrEnd(users, path, ctx.nodeString);
   int64_t recordNo = -1;
   OwnedUserRecord record;
   ResultCode rc = users.Find(state.userName(), recordNo, record.view());

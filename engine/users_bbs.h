@@ -5,9 +5,12 @@
 // other byte is carried untouched, so a record read, changed through the accessors and written
 // back differs from the file only in the fields that were set.
 //
-// UsersFile holds the file open for one lookup, scan or rewrite (read/write, deny none, no
-// lock: RemoteAccess and the other nodes use the file at the same time). Reading is done in
-// blocks of whole records; the answers are those of reading record by record.
+// UsersFile holds the file open for one lookup, scan or rewrite (deny none, no lock:
+// RemoteAccess and the other nodes use the file at the same time). A lookup or a scan opens it
+// for reading only, so that a USERS.BBS the run's user may read but not write (DOS emulation and
+// cron often run as other users than RemoteAccess) still finds the callers; only a rewrite opens
+// it for writing. Reading is done in blocks of whole records; the answers are those of reading
+// record by record.
 #pragma once
 
 #include <cstddef>
@@ -98,8 +101,9 @@ class UsersFile {
   UsersFile(const UsersFile&) = delete;
   UsersFile& operator=(const UsersFile&) = delete;
 
-  // Opens USERS.BBS read/write, deny none. Answers 0 or the DOS error of the open.
-  [[nodiscard]] ResultCode Open(std::string_view dosPath);
+  // Opens USERS.BBS, deny none, read only (kReadOnly) or for a rewrite (kReadWrite). Answers 0
+  // or the DOS error of the open.
+  [[nodiscard]] ResultCode Open(std::string_view dosPath, ShareMode mode = ShareMode::kReadOnly);
   bool isOpen() const { return file_.isOpen(); }
   // The number of whole records in the file; a trailing partial record is not counted.
   int64_t RecordCount() const;
@@ -129,10 +133,10 @@ class UsersFile {
   SharedFile file_;
 };
 
-// Rewrites record `recordNo` of the users file `dosPath`: reads it, lets `edit` change it and
-// writes it back, every byte that `edit` leaves alone exactly as it was read. Answers 0; the
-// DOS error of the open; 100 when the record does not exist; or the DOS error of a failed read
-// or write. Nothing is written when the read fails.
+// Rewrites record `recordNo` of the users file `dosPath`, opened for writing: reads it, lets
+// `edit` change it and writes it back, every byte that `edit` leaves alone exactly as it was
+// read. Answers 0; the DOS error of the open; 100 when the record does not exist; or the DOS
+// error of a failed read or write. Nothing is written when the read fails.
 [[nodiscard]] ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
                                            const std::function<void(const UserRecord&)>& edit);
 
@@ -144,6 +148,19 @@ class UsersFile {
 // another record, so the caller must not act on the user's record.
 bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord& state);
 
+// Opens USERS.BBS for a lookup or a scan, read only. A file that is not there (nor its
+// directory, nor its drive) shows error screen 8 with the path and the reason and ends the run
+// with exit code 0; one that is there but cannot be opened shows the same screen, naming the
+// reason, and ends the run with the DOS error as exit code, like any other input/output failure
+// on the system's own files (FatalError; both screens go to the log too).
+void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, std::string_view nodeText);
+
+// The two warning lines of a user record that could not be read or written: "Unable to write
+// record #3 of C:\RA\MSGBASE\USERS.BBS (access denied)" ("no such record" for code 100), then
+// `consequence` ("No action carried out for this message.").
+void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_view dosPath,
+                          ResultCode rc, std::string_view consequence, std::string_view nodeText);
+
 struct RunContext;
 
 // Looks the session's caller (userName of the run's state record) up in USERS.BBS, in the
@@ -152,8 +169,7 @@ struct RunContext;
 // only match lies beyond record kMaxUserRecordNo, which the state record cannot name): the
 // "User NOT found in userbase!" result, two warning lines, the four session state bytes 'X',
 // KIVO.DAT written, an empty log line, and the answer false. USERS.BBS that cannot be opened
-// shows error screen 8 and ends the run with exit code 0 (throws FatalExit(0)); a failed read
-// throws RuntimeError.
+// ends the run as OpenUsersOrEnd says (throws FatalExit); a failed read throws RuntimeError.
 bool LookUpCaller(RunContext& ctx);
 
 // The user record number kept in the state record. The field is a 16-bit word; it is read

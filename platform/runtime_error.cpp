@@ -27,8 +27,12 @@ int ReportRuntimeError(const RuntimeError& error) {
   std::fprintf(stderr, "%s: Runtime error %u: %s of %s failed: %s\n", program_invocation_short_name,
                static_cast<unsigned>(error.number()), error.operation().c_str(),
                PathForReport(error.file()).c_str(), ErrorWords(error.number()).c_str());
+  return RuntimeExitCode(error.number());
+}
+
+int RuntimeExitCode(uint16_t number) {
   // An exit status is eight bits wide; a number above 255 still must not read as success.
-  int code = error.number() & 0xFF;
+  const int code = number & 0xFF;
   return code == 0 ? 255 : code;
 }
 

@@ -36,6 +36,10 @@ class RuntimeError : public std::runtime_error {
   std::string operation_;
 };
 
+// The exit code of run-time error `number`: the number itself, kept within the eight bits of an
+// exit status and never 0.
+int RuntimeExitCode(uint16_t number);
+
 // Prints the report of `error` to standard error and answers the exit code it calls for.
 int ReportRuntimeError(const RuntimeError& error);
 

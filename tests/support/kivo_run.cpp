@@ -1,6 +1,7 @@
 #include "tests/support/kivo_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,8 +96,24 @@ testing::AssertionResult ExitedWith(const KivoResult& result, int exitCode) {
                                      << result.err;
 }
 
+// Hands `tree` (every entry, the root included) to the unprivileged user.
+void HandOver(const std::filesystem::path& tree) {
+  auto give = [](const std::filesystem::path& path) {
+    if (lchown(path.c_str(), kUnprivilegedUid, kUnprivilegedUid) != 0) {
+      throw std::runtime_error("cannot hand " + path.string() + " to the unprivileged user");
+    }
+  };
+  give(tree);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) give(entry.path());
+}
+
 KivoResult RunKivo(const KivoRun& run) {
   TempDir outputs;
+  const bool dropRoot = !run.unprivilegedTree.empty() && geteuid() == 0;
+  if (dropRoot) {
+    HandOver(run.unprivilegedTree);
+    HandOver(outputs.path());  // the screen dump is written by the program
+  }
   const std::filesystem::path outFile = outputs / "stdout", errFile = outputs / "stderr",
                               dumpFile = outputs / "screen";
   if (!run.fakeTime.empty() && LibFaketimePath().empty() && MissingPeersFail()) {
@@ -123,6 +140,10 @@ KivoResult RunKivo(const KivoRun& run) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 ||
+                     setuid(kUnprivilegedUid) != 0)) {
+      _exit(126);
+    }
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }

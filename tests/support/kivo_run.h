@@ -27,7 +27,15 @@ struct KivoRun {
   // The program run: empty for the built `kivo`, else a built program named in KIVO_BIN_DIR
   // ("kivoupd", "kivocfg").
   std::string program = {};
+  // Where file modes must bind the program: a test running as root (which ignores them, as in
+  // CI) hands this tree to the unprivileged user kUnprivilegedUid (chown -R) and runs the
+  // program as that user; a test running as another user runs it as itself, whose own modes
+  // bind it already. Empty: the program runs as the test's user.
+  std::filesystem::path unprivilegedTree = {};
 };
+
+// The user (and group) an unprivileged run takes when the test runs as root: nobody.
+inline constexpr unsigned kUnprivilegedUid = 65534;
 
 struct KivoResult {
   int exitCode = -1;                    // -1 when the program did not end by itself
