@@ -15,7 +15,7 @@ namespace kivo {
 
 namespace {
 
-enum class VersionCheck { kPrevious, kNotFound, kIncorrect };
+enum class VersionCheck { kPrevious, kNotFound, kCurrent, kIncorrect };
 
 VersionCheck CheckVersion(std::string_view dosPath) {
   SharedFile file;
@@ -23,8 +23,9 @@ VersionCheck CheckVersion(std::string_view dosPath) {
   const int64_t size = file.Size();
   // Only the size was asked; nothing is lost at this close.
   (void)file.Close();
-  return size == static_cast<int64_t>(PreviousConfig::kFileSize) ? VersionCheck::kPrevious
-                                                                 : VersionCheck::kIncorrect;
+  if (size == static_cast<int64_t>(PreviousConfig::kFileSize)) return VersionCheck::kPrevious;
+  if (size == static_cast<int64_t>(KivoConfig::kFileSize)) return VersionCheck::kCurrent;
+  return VersionCheck::kIncorrect;
 }
 
 }  // namespace
@@ -35,6 +36,10 @@ int RunUpdater(ScreenOutput& output) {
   switch (CheckVersion(configFile)) {
     case VersionCheck::kNotFound:
       ShowWarningScreen(output, kConfigNotFoundMessage);
+      return 0;
+    case VersionCheck::kCurrent:
+      // Most often a second run: say that there is nothing to do, not only that it stopped.
+      ShowWarningScreen(output, kIncorrectVersionMessage, kAlreadyCurrentNote);
       return 0;
     case VersionCheck::kIncorrect:
       ShowWarningScreen(output, kIncorrectVersionMessage);
