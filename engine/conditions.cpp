@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/users_bbs.h"
 #include "platform/dos_error.h"
@@ -101,9 +102,9 @@ bool FlagsMatch(std::string_view condFlags, const StateRecord& state) {
 
 void CheckFlags(std::string_view condFlags, StateRecord& state) {
   state.setFlagsMatch(false);
-  WriteStateRecord(state);
+  WriteStateFile(state);
   state.setFlagsMatch(FlagsMatch(condFlags, state));
-  WriteStateRecord(state);
+  WriteStateFile(state);
 }
 
 bool SysopConditionsHold(const MessageConfig& slot, int sexCode, const StateRecord& state) {
@@ -130,7 +131,7 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
                                std::string_view actionFlags, std::string_view nodeText,
                                StateRecord& state) {
   ActionResults results;
-  WriteStateRecord(state);
+  WriteStateFile(state);
 
   const std::string path = UsersBbsPath(state.msgBasePath());
   const int64_t recordNo = state.userRecordNo() == -1 ? 0 : UserRecordNoOf(state);
@@ -243,7 +244,7 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   }
   if (newLevel != level) {
     state.setLastSetSecurity(static_cast<uint16_t>(newLevel));
-    WriteStateRecord(state);
+    WriteStateFile(state);
   }
   return results;
 }

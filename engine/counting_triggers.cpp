@@ -45,7 +45,7 @@ std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
   ReloadRunState(ctx);
   SaveRunState(ctx);
   if (ctx.state.view().userExcluded()) return nullptr;
-  return CurrentConfig(ctx);
+  return CurrentConfigCopy();
 }
 
 // Posts the active parts of a slot's message, each announced on the status box first.
@@ -68,7 +68,7 @@ void PostTimesOn(RunContext& ctx) {
   SaveRunState(ctx);
   if (state.userExcluded() || ctx.incompleteLogon) return;
 
-  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const MessageConfig slot = config->main().timesOn(n);

@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "engine/daily_procedures.h"
 #include "engine/slot_posting.h"
+#include "engine/state_file.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
 
@@ -12,9 +13,7 @@ namespace kivo {
 
 void RunDailyCheck(RunContext& ctx) {
   ReloadRunState(ctx);
-  if (ResultCode rc = ctx.config.Load(kConfigFileName); !rc.ok()) {
-    throw RuntimeError(rc.code(), kConfigFileName, "open");
-  }
+  ReadWholeConfig(ctx.config);
   // One reading of the clock dates the whole pass, so that a pass running over midnight works
   // for one day throughout.
   const LocalDateTime today = CurrentClock().Now();

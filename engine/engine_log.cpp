@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/kivo_config.h"
 #include "common/text_utils.h"
+#include "engine/state_file.h"
 #include "platform/clock.h"
 #include "platform/dos_error.h"
 #include "platform/runtime_error.h"
@@ -22,13 +23,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 // nodes sharing one log would otherwise write their lines over each other. Readers of the log
 // are not concerned.
 constexpr uint32_t kAppendLockOffset = 0x7FFFFFFF;
-
-// The configuration as the log last read it. When KIVO.CFG cannot be opened at a later line
-// the blocks keep what they held, so the log stays where it was.
-KivoConfig& LogConfig() {
-  static KivoConfig config;
-  return config;
-}
 
 std::string LinePrefix(LogType type, std::string_view nodeText) {
   const LocalDateTime now = CurrentClock().Now();
@@ -72,8 +66,9 @@ void Append(const std::string& name, std::string_view text) {
 }  // namespace
 
 std::string OpenLog(std::string_view nodeText) {
-  KivoConfig& config = LogConfig();
-  (void)config.LoadMainAndMidnight(KivoConfig::kFileName);
+  // Re-read for every line; a configuration that cannot be read just now keeps the log where
+  // the last successful read put it.
+  const KivoConfig& config = CurrentConfig();
   std::string name = UpperCase(config.main().setup().logFile());
   size_t at = 0;
   while ((at = name.find("*N", at)) != std::string::npos) {

@@ -13,6 +13,8 @@
 #include "common/state_record.h"
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
+#include "engine/installation_lock.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -146,12 +148,6 @@ std::vector<std::string> SplitOnBlanks(std::string_view text) {
   return words;
 }
 
-void RereadState(RunContext& ctx) {
-  if (ResultCode rc = ReadStateRecord(ctx.state.view()); !rc.ok()) {
-    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
-  }
-}
-
 // Shows the group at work for an active entry.
 void ShowScanning(std::string_view group) {
   ShowAction(kScanningText);
@@ -159,9 +155,9 @@ void ShowScanning(std::string_view group) {
 }
 
 // Runs and logs a due entry, then takes the state record back from KIVO.DAT.
+// Another node's run may go on while the program runs: it is none of theirs to wait for.
 void RunEntry(RunContext& ctx, const ExternalConfig& entry) {
-  (void)RunAndLogExternal(ctx, entry.commandLine());
-  RereadState(ctx);
+  WithInstallationLockReleased(ctx, [&] { (void)RunAndLogExternal(ctx, entry.commandLine()); });
 }
 
 }  // namespace
@@ -272,7 +268,7 @@ void RunScheduledExternals(RunContext& ctx) {
     if (!due) continue;
     RunEntry(ctx, entry);
     ctx.state->setRegularExtLastRun(i, today);
-    WriteStateRecord(ctx.state.view());
+    SaveRunState(ctx);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {

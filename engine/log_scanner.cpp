@@ -6,6 +6,7 @@
 #include "common/state_record.h"
 #include "common/text_utils.h"
 #include "engine/run_context.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/runtime_error.h"
 
@@ -50,15 +51,6 @@ void CutThrough(std::string& text, char ch) {
 
 bool IsFailedLogon(std::string_view precedingLine) {
   return LineContainsAny(precedingLine, {kNameNotFound, kBadPassword});
-}
-
-// Writes the state record to KIVO.DAT and reads it back, so that the engine's copy is what
-// the file holds.
-void WriteAndReread(StateRecord& state) {
-  WriteStateRecord(state);
-  if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
-    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
-  }
 }
 
 }  // namespace
@@ -283,7 +275,9 @@ void TestUploads(RunContext& ctx) {
     if (LineContains(line, kOnLine)) break;
   }
   state.setUploadCount(static_cast<uint16_t>(k - 1));
-  WriteAndReread(state);
+  // The engine's copy is what the file holds.
+  SaveRunState(ctx);
+  ReloadRunState(ctx);
   reader.Close();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/engine_log.h"
 #include "engine/pending_message.h"
 #include "engine/post_message.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/template_expansion.h"
 #include "platform/clock.h"
@@ -123,33 +124,13 @@ std::string LowerCase(std::string_view text) {
   return out;
 }
 
-// Blocks 1 and 2 of KIVO.CFG as they stand now. A file that cannot be read just now (being
-// replaced, say) leaves the blocks as the last successful read left them; a file that was
-// never read ends the run with the run-time error of the open.
-const KivoConfig& CurrentConfig() {
-  static KivoConfig config;
-  static bool loaded = false;
-  ResultCode rc = ResultCode::Success();
-  try {
-    rc = config.LoadMainAndMidnight();
-  } catch (const RuntimeError& error) {
-    rc = error.number();
-  }
-  if (rc.ok()) {
-    loaded = true;
-  } else if (!loaded) {
-    throw RuntimeError(rc.code(), std::string(KivoConfig::kFileName), "open");
-  }
-  return config;
-}
-
 // The per-call working set: the configuration and the state record as read at the start of
 // the call, and the pending message.
 class Posting {
  public:
   explicit Posting(std::string_view nodeText) : config_(CurrentConfig()), node_(nodeText) {
     (void)OpenLog(node_);
-    ReloadState(state());
+    ReadStateFile(state());
     SetMessageDefaults(message_);
   }
 
@@ -159,8 +140,8 @@ class Posting {
   SystemSetup setup() const { return config_.main().setup(); }
   const std::string& node() const { return node_; }
 
-  void Write() { WriteStateRecord(state()); }
-  void Read() { ReloadState(state()); }
+  void Write() { WriteStateFile(state()); }
+  void Read() { ReadStateFile(state()); }
   void Warn(std::string_view text) { LogLine(LogType::kWarning, text, node_); }
   void Info(std::string_view text) { LogLine(LogType::kInfo, text, node_); }
 
@@ -446,7 +427,7 @@ void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText) {
   if (kind == MessageKind::kSubsExpiry) return;
   const KivoConfig& config = CurrentConfig();
   OwnedRecord<StateRecord> state;
-  ReloadState(state.view());
+  ReadStateFile(state.view());
   const int n = state->eventMsgNo();
   if (n < 1 || n > MidnightBlock::kSlots) return;
   if (state->birthdayMsgPending() && config.midnight().birthday(n).userActive()) {

@@ -14,6 +14,7 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "engine/config_ra.h"
+#include "platform/run_lock.h"
 
 namespace kivo {
 
@@ -30,6 +31,8 @@ struct RunContext {
   KivoConfig config;  // blocks 1 and 2 at start-up; block 3 read by the daily pass
   ConfigRa configRa;  // the first 6331 bytes of CONFIG.RA
   OwnedRecord<StateRecord> state;
+
+  RunLock runLock;  // held from before the first use of KIVO.DAT to the end of the run
 
   bool noCaller = false;         // the log holds no session
   bool externalDrop = false;     // the carrier dropped inside an external program

@@ -10,6 +10,7 @@
 #include "engine/daily_check.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/installation_lock.h"
 #include "engine/kivo_usage.h"
 #include "engine/per_caller_pass.h"
 #include "engine/startup.h"
@@ -26,7 +27,6 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
   FlushEngineScreen();
   ResetSessionState(ctx.state.view());
 
-  DeleteLeftoverLists();
   ReadKivoConfig(ctx);
   SettleNode(ctx, args);
   ReportDriveMapping(ctx);
@@ -37,6 +37,10 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
 
   ShowBanner();
   DrawStatusBox();
+
+  // From here on the run uses the files it shares with the other nodes' runs.
+  TakeInstallationLock(ctx);
+  DeleteLeftoverLists();
 
   if (LookForCallers(ctx)) {
     RunPerCallerPass(ctx);

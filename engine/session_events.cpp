@@ -89,7 +89,7 @@ void PostEventSlots(RunContext& ctx, const KivoConfig& config, const EventKind& 
 // texts or the slots. `beforeSlots` runs for an active kind after the letter is stored.
 template <class BeforeSlots>
 void HandleEventKind(RunContext& ctx, const EventKind& event, BeforeSlots beforeSlots) {
-  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   const std::optional<char> letter = ActivityLetter(config->main(), event.firstSlot);
   if (!letter) {
     ReportInactive(ctx, event);
@@ -128,7 +128,7 @@ void PostCarrierDrop(RunContext& ctx) {
 void ReportUndeterminedDrop(RunContext& ctx) {
   ShowAction(kScanningText);
   ReloadRunState(ctx);
-  const std::unique_ptr<KivoConfig> config = CurrentConfig(ctx);
+  const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   if (const std::optional<char> letter = ActivityLetter(config->main(), kCarrierDrop.firstSlot)) {
     ctx.state->setActiveCheckState(ctx.state->userExcluded() ? 'S' : *letter);
     SaveRunState(ctx);

@@ -9,6 +9,7 @@
 #include "engine/exclusion.h"
 #include "engine/fatal_error.h"
 #include "engine/log_scanner.h"
+#include "engine/node_mark.h"
 #include "engine/run_context.h"
 #include "engine/session_events.h"
 #include "engine/state_file.h"
@@ -19,12 +20,6 @@
 namespace kivo {
 
 namespace {
-
-void ReadState(StateRecord& state) {
-  if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
-    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
-  }
-}
 
 bool NoEventFound(const StateRecord& state) {
   return state.carrierDropState() == 'X' && state.uploadState() == 'X' &&
@@ -44,17 +39,23 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
   return true;
 }
 
+// The marks of the session handled before this one: KIVO.DAT's and the node's own.
+struct PreviousMarks {
+  std::string stateFile;
+  std::string node;
+};
+
 // The caller's lookup before anything of the session is posted. When USERS.BBS is there but
 // cannot be read the run ends with an error (a screen 8 whose exit code is the DOS error, or a
-// run-time error); the session is then given back, its mark in KIVO.DAT put back to the
-// previous session's, so that the first run after the sysop's repair posts this caller's
+// run-time error); the session is then given back, KIVO.DAT's mark and the node's own put back
+// to the previous session's, so that the first run after the sysop's repair posts this caller's
 // messages instead of taking the session for handled. A USERS.BBS that does not exist ends the
 // run with code 0 as screen 8 always did, and the session counts as handled.
-bool LookUpCallerBeforePosting(RunContext& ctx, const std::string& previousMark) {
+bool LookUpCallerBeforePosting(RunContext& ctx, const PreviousMarks& previous) {
   auto giveBack = [&] {
-    StateRecord& state = ctx.state.view();
-    state.setLastSessionMark(previousMark);
-    WriteStateRecord(state);
+    ctx.state->setLastSessionMark(previous.stateFile);
+    SaveRunState(ctx);
+    WriteNodeMark(ctx.nodeNumber, previous.node);
   };
   try {
     return LookUpCaller(ctx);
@@ -70,7 +71,7 @@ bool LookUpCallerBeforePosting(RunContext& ctx, const std::string& previousMark)
 void Finish(RunContext& ctx) {
   ShowAction("Finished...");
   ShowResult("All checks complete...");
-  WriteStateRecord(ctx.state.view());
+  SaveRunState(ctx);
   LogBlankLine(ctx.nodeString);
 }
 
@@ -85,14 +86,15 @@ void RunSessionPass(RunContext& ctx) {
   const std::string callerName = CallerNameOf(*sessionLine, ctx.configRa->logStyle());
   const std::string mark = SessionMarkOf(*sessionLine);
 
-  ReadState(state);
-  if (mark == state.lastSessionMark()) {
+  ReloadRunState(ctx);
+  const std::string lastMark = ReadNodeMark(ctx.nodeNumber).value_or(state.lastSessionMark());
+  if (mark == lastMark) {
     ShowAction(kScanningText);
     ShowResult("Same user as on previous run..");
     return;
   }
 
-  const std::string previousMark = state.lastSessionMark();
+  const PreviousMarks previous{state.lastSessionMark(), lastMark};
   state.setLastSessionMark(mark);
   state.setUserName(callerName);
   state.setMsgBasePath(ctx.configRa->msgBasePath());
@@ -101,7 +103,8 @@ void RunSessionPass(RunContext& ctx) {
   state.setScanActionsWanted(false);
   state.setBirthdayMsgPending(false);
   state.setFileAttachPath(ctx.configRa->fileAttachPath());
-  WriteStateRecord(state);
+  SaveRunState(ctx);
+  WriteNodeMark(ctx.nodeNumber, mark);
 
   RunExclusionTest(ctx);
   TestNewUser(ctx);
@@ -116,25 +119,25 @@ void RunSessionPass(RunContext& ctx) {
     state.setDoorLogLine("");
   }
   TestUploads(ctx);
-  WriteStateRecord(state);
+  SaveRunState(ctx);
 
   const bool events = !NoEventFound(state);
   if (!events) {
     if (!ReportQuietSession(ctx, logoff)) return;
   } else {
-    if (!LookUpCallerBeforePosting(ctx, previousMark)) {
+    if (!LookUpCallerBeforePosting(ctx, previous)) {
       Finish(ctx);
       return;
     }
     PostSessionEvents(ctx);
-    ReadState(state);
+    ReloadRunState(ctx);
   }
   // Every session that is no watchdog session gets the counting triggers, events or not. After
   // the session's events were posted the session cannot be given back any more.
   if (state.watchdogState() != 'W' &&
-      (events ? LookUpCaller(ctx) : LookUpCallerBeforePosting(ctx, previousMark))) {
+      (events ? LookUpCaller(ctx) : LookUpCallerBeforePosting(ctx, previous))) {
     RunCountingTriggers(ctx);
-    ReadState(state);
+    ReloadRunState(ctx);
   }
   Finish(ctx);
 }

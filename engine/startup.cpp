@@ -7,6 +7,7 @@
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/state_file.h"
 #include "engine/sysop_notices.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -134,7 +135,7 @@ void DeleteLeftoverLists() {
 }
 
 void ReadKivoConfig(RunContext& ctx) {
-  if (ResultCode rc = ctx.config.LoadMainAndMidnight(kConfigFileName); !rc.ok()) {
+  if (ResultCode rc = ReadConfigAtStartUp(ctx.config); !rc.ok()) {
     FatalError(9, {.path = kConfigFileName, .reason = ErrorWords(rc.code())});
   }
 }

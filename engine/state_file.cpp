@@ -1,5 +1,7 @@
 #include "engine/state_file.h"
 
+#include <string>
+
 #include "common/dates.h"
 #include "platform/dos_error.h"
 #include "platform/runtime_error.h"
@@ -9,7 +11,7 @@ namespace kivo {
 namespace {
 
 // The values a new file holds, set on the engine's in-memory record.
-void SetNewFileValues(const StateRecord& state, const ConfigRaView& configRa) {
+void SetNewFileValues(StateRecord& state, const ConfigRaView& configRa) {
   state.setLastSessionMark(kNewStateFileMark);
   state.setLastRunDate(TodayRunDate());
   state.setSubsMsgPending(false);
@@ -40,6 +42,12 @@ void SetNewFileValues(const StateRecord& state, const ConfigRaView& configRa) {
   }
 }
 
+// Blocks 1 and 2 as the last successful read left them; blank before the first.
+KivoConfig& LastRead() {
+  static KivoConfig last;
+  return last;
+}
+
 }  // namespace
 
 void EnsureStateFile(RunContext& ctx) {
@@ -52,6 +60,53 @@ void EnsureStateFile(RunContext& ctx) {
   // The new record is the engine's, which also carries start-up's session reset (the 'X'
   // status bytes, flagsMatch).
   CreateStateFile(ctx.state.view());
+}
+
+void ReadStateFile(StateRecord& state) {
+  if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
+    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
+  }
+}
+
+void WriteStateFile(const StateRecord& state) { WriteStateRecord(state); }
+
+void SaveRunState(const RunContext& ctx) { WriteStateFile(ctx.state.view()); }
+
+void ReloadRunState(RunContext& ctx) { ReadStateFile(ctx.state.view()); }
+
+void HandCallerToPosting(const RunContext& ctx) { SaveRunState(ctx); }
+
+void TakeCountersBack(RunContext& ctx) {
+  ReloadRunState(ctx);
+  SaveRunState(ctx);
+}
+
+ResultCode ReadConfigAtStartUp(KivoConfig& runConfig) {
+  KivoConfig& last = LastRead();
+  if (ResultCode rc = last.LoadMainAndMidnight(KivoConfig::kFileName); !rc.ok()) return rc;
+  runConfig = last;
+  return ResultCode::Success();
+}
+
+const KivoConfig& CurrentConfig() {
+  KivoConfig& last = LastRead();
+  try {
+    // A read that fails, at the open or later, leaves the blocks as they were.
+    (void)last.LoadMainAndMidnight(KivoConfig::kFileName);
+  } catch (const RuntimeError&) {
+  }
+  return last;
+}
+
+std::unique_ptr<KivoConfig> CurrentConfigCopy() {
+  return std::make_unique<KivoConfig>(CurrentConfig());
+}
+
+void ReadWholeConfig(KivoConfig& runConfig) {
+  if (ResultCode rc = runConfig.Load(KivoConfig::kFileName); !rc.ok()) {
+    throw RuntimeError(rc.code(), std::string(KivoConfig::kFileName), "open");
+  }
+  LastRead() = runConfig;
 }
 
 }  // namespace kivo

@@ -5,6 +5,7 @@
 #include "common/text_utils.h"
 #include "engine/disk_report.h"
 #include "engine/engine_log.h"
+#include "engine/state_file.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -106,14 +107,8 @@ void AppendNameList(std::string_view file, int count, int maxNames, bool skipEmp
 
 }  // namespace
 
-void ReloadState(StateRecord& state) {
-  if (ResultCode rc = ReadStateRecord(state); !rc.ok()) {
-    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
-  }
-}
-
 ExpandedLine ExpandLine(std::string_view line, ExpansionContext& context) {
-  ReloadState(context.state);
+  ReadStateFile(context.state);
   const MetaSources sources{context.state, context.systemName, context.nodeText,
                             CurrentClock().Now(), context.lists};
   PendingMessage& message = context.message;
@@ -194,7 +189,7 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
       text.clear();
     }
     if (Contains(text, "%WHOTO%")) {
-      ReloadState(state);
+      ReadStateFile(state);
       const int count = whoToListed ? 1 : state.whoToCount();
       AppendNameList(kScanListFile, count, kMaxWhoToNames, true, area, context);
       whoToListed = true;
@@ -207,7 +202,7 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
 
     ExpandedLine expanded;
     if (Contains(text, "%BIRTHDAYNAME%")) {
-      ReloadState(state);
+      ReadStateFile(state);
       const int count = birthdaysListed ? 1 : state.birthdayNameCount();
       AppendNameList(kBirthdayListFile, count, kMaxBirthdayNames, false, area, context);
       birthdaysListed = true;

@@ -41,10 +41,6 @@ inline constexpr int kMaxBirthdayNames = 499;
 
 inline constexpr size_t kMaxExpandedLength = 255;
 
-// Reads KIVO.DAT into `state`. The file exists while the engine runs: one that cannot be
-// opened ends the run with the run-time error of the open.
-void ReloadState(StateRecord& state);
-
 // What one message's expansions read and change.
 struct ExpansionContext {
   StateRecord& state;       // the posting routines' copy; reread from KIVO.DAT each time

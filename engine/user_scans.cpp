@@ -133,9 +133,8 @@ class BirthdayAndSubscriptionScan {
       ShowResult("Posting Birthday message");
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      SaveRunState(ctx_);
-      PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString);
-      ReloadRunState(ctx_);
+      PostThroughStateFile(
+          ctx_, [&] { PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString); });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
       SaveRunState(ctx_);

@@ -6,6 +6,7 @@
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/run_context.h"
+#include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/dos_error.h"
 #include "platform/error_words.h"
@@ -179,7 +180,7 @@ bool LookUpCaller(RunContext& ctx) {
 
   if (recordNo >= 0 && recordNo <= kMaxUserRecordNo) {
     (void)CopyUserToState(record.view(), static_cast<int32_t>(recordNo), state);
-    WriteStateRecord(state);
+    SaveRunState(ctx);
     return true;
   }
   ShowResult("User NOT found in userbase!");
@@ -189,7 +190,7 @@ bool LookUpCaller(RunContext& ctx) {
   state.setUploadState('X');
   state.setNewUserState('X');
   state.setWatchdogState('X');
-  WriteStateRecord(state);
+  SaveRunState(ctx);
   LogBlankLine(ctx.nodeString);
   return false;
 }

@@ -1,11 +1,16 @@
-// Making sure KIVO.DAT exists: a new file's values, an existing file left alone, and a file
-// that exists but cannot be opened or read reported instead of replaced.
+// The hand-over module: making sure KIVO.DAT exists (a new file's values, an existing file left
+// alone, a file that exists but cannot be opened or read reported instead of replaced), and
+// the one rule for a re-read of KIVO.CFG that fails.
 #include "engine/state_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
+#include "common/kivo_config.h"
 #include "engine/startup.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
@@ -104,6 +109,45 @@ TEST_F(StateFileAtStartUp, AFailedCreationIsARuntimeError) {
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number(), 101);
   }
+}
+
+// Whatever makes a re-read fail (no file, a short file, a failed read), the configuration stays
+// as the last successful read left it, and the next good file is taken at once.
+TEST(ConfigRereads, AReReadThatFailsKeepsTheLastSuccessfulRead) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  auto writeWithSysop = [](std::string_view name) {
+    KivoConfig config;
+    config.SetCreationValues();
+    config.main().setup().setSysopName(name);
+    config.Save();
+  };
+  writeWithSysop("First Sysop");
+  KivoConfig runConfig;
+  ASSERT_EQ(ReadConfigAtStartUp(runConfig), 0);
+  EXPECT_EQ(runConfig.main().setup().sysopName(), "First Sysop");
+
+  writeWithSysop("Second Sysop");
+  EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Second Sysop");
+
+  struct Failure {
+    const char* name;
+    std::function<void()> arrange;
+  } failures[] = {
+      {"no file", [] { std::filesystem::remove("KIVO.CFG"); }},
+      {"short file", [&] { WriteFileBytes("KIVO.CFG", std::vector<uint8_t>(100, 0)); }},
+      {"failed read", [&] { writeWithSysop("Unread Sysop"); }},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    f.arrange();
+    std::optional<ScopedFileFault> fault;
+    if (std::string_view(f.name) == "failed read") fault.emplace(FileOp::kRead, 1, EIO);
+    EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Second Sysop");
+  }
+  writeWithSysop("Third Sysop");
+  EXPECT_EQ(CurrentConfig().main().setup().sysopName(), "Third Sysop");
+  EXPECT_EQ(CurrentConfigCopy()->main().setup().sysopName(), "Third Sysop");
 }
 
 }  // namespace

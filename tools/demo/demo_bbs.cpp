@@ -97,15 +97,6 @@ RaLogBuilder LogAt(int minutesAgo) {
 
 }  // namespace
 
-const std::vector<DemoArea>& DemoAreas() {
-  static const std::vector<DemoArea> areas = {
-      {kReports, "Hudson board 1 (sysop reports)"},
-      {kUserMail, "Hudson board 2 (mail to users)"},
-      {kWelcomeArea, "JAM area WELCOME (welcome letters)"},
-  };
-  return areas;
-}
-
 const std::vector<std::string>& ConfiguredMessages() {
   static const std::vector<std::string> lines = {
       "welcome       report to the sysop (board 1); welcome letter to the new user (JAM",

@@ -24,13 +24,6 @@ inline constexpr const char* kBbsName = "Harbour Lights BBS";
 inline constexpr const char* kSysop = "Mike Harbour";
 inline constexpr const char* kCoSysop = "Anna Deck";
 
-// A message area of the sample BBS: its area string and what it is for.
-struct DemoArea {
-  std::string areaString;  // "H001", "JC:\RA\JAM\WELCOME"
-  std::string label;       // "Hudson board 1 (sysop reports)"
-};
-const std::vector<DemoArea>& DemoAreas();
-
 // What the sample KIVO.CFG configures, one line a message slot, for the demo's introduction.
 const std::vector<std::string>& ConfiguredMessages();
 

@@ -3,14 +3,17 @@
 // It builds a small RemoteAccess installation with the project's builders, replays a handful of
 // callers through RemoteAccess's log, runs the engine `kivo` after each one as the BBS's batch
 // file would, and prints what each run logged and posted, read back from the message bases
-// with the project's readers, and what it changed in USERS.BBS.
+// with the message lister `kivomsg` as a sysop would, and what it changed in USERS.BBS. The
+// project's readers check at the end that both bases are consistent.
 //
-//   kivo-demo [--kivo PROGRAM] [--templates DIR] [--dir DIR]
+//   kivo-demo [--kivo PROGRAM] [--kivomsg PROGRAM] [--templates DIR] [--dir DIR]
 //
 //   --kivo       the engine (default: kivo beside this program)
+//   --kivomsg    the message lister (default: kivomsg beside this program)
 //   --templates  the starter templates to install (default: the source tree's templates/)
-//   --dir        build the sample BBS in DIR (which must not exist, or be empty) and keep it;
-//                without it a temporary directory is used and removed at the end
+//   --dir        build the sample BBS in DIR (which must not exist, or be empty) and keep it,
+//                and end with the commands that run the engine and the lister on it; without
+//                it a temporary directory is used and removed at the end
 //
 // Nothing outside the sample BBS's directory is written, and no process outlives the demo.
 #include <fcntl.h>
@@ -25,7 +28,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ namespace fs = std::filesystem;
 
 struct Options {
   fs::path kivo;
+  fs::path kivomsg;
   fs::path templates;
   fs::path dir;  // empty: a temporary directory
 };
@@ -53,6 +56,7 @@ fs::path OwnDirectory() {
 
 bool ParseOptions(int argc, char** argv, Options& options) {
   options.kivo = OwnDirectory() / "kivo";
+  options.kivomsg = OwnDirectory() / "kivomsg";
 #ifdef KIVO_DEMO_TEMPLATES
   options.templates = KIVO_DEMO_TEMPLATES;
 #endif
@@ -60,17 +64,21 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const std::string arg = argv[i];
     if (i + 1 < argc && arg == "--kivo") {
       options.kivo = argv[++i];
+    } else if (i + 1 < argc && arg == "--kivomsg") {
+      options.kivomsg = argv[++i];
     } else if (i + 1 < argc && arg == "--templates") {
       options.templates = argv[++i];
     } else if (i + 1 < argc && arg == "--dir") {
       options.dir = argv[++i];
     } else {
-      std::cerr << "usage: kivo-demo [--kivo PROGRAM] [--templates DIR] [--dir DIR]\n";
+      std::cerr << "usage: kivo-demo [--kivo PROGRAM] [--kivomsg PROGRAM] [--templates DIR] "
+                   "[--dir DIR]\n";
       return false;
     }
   }
   // The engine runs in the sample BBS's directory, so a relative name would miss it.
   options.kivo = fs::absolute(options.kivo);
+  options.kivomsg = fs::absolute(options.kivomsg);
   return true;
 }
 
@@ -97,38 +105,32 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// A message text for the terminal: control lines (led by byte 1) shown as "^A...", the line
-// end the base format adds at the end dropped.
-std::vector<std::string> DisplayLines(const std::string& text) {
-  std::vector<std::string> lines = SplitLines(text);
-  for (std::string& line : lines) {
-    if (!line.empty() && line[0] == '\x01') line = "^A" + line.substr(1);
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-// Runs the engine once in the BBS's engine directory, as the batch file of node 1 would.
-int RunKivo(const Options& options, const fs::path& root) {
+// Runs `program` with `args` in `cwd`, with node 1's environment of the sample BBS, standard
+// input empty and standard output and error into `output`; answers the exit code (-1 when it
+// did not end by itself).
+int RunInBbs(const fs::path& program, const std::vector<std::string>& args, const fs::path& root,
+             const fs::path& cwd, const fs::path& output) {
   std::vector<std::string> env = kivo::NodeOneEnvironment(root);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = options.kivo.string();
-  char* argv[] = {program.data(), nullptr};
-  const fs::path output = root / "kivo-output.txt";
+  std::vector<std::string> words = {program.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir((root / "KIVO").c_str()) != 0) _exit(127);
+    if (in < 0 || out < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    execve(argv[0], argv, envp.data());
-    const std::string failed = "cannot run " + program + ": " + std::strerror(errno) + "\n";
+    execve(argv[0], argv.data(), envp.data());
+    const std::string failed = "cannot run " + words[0] + ": " + std::strerror(errno) + "\n";
     (void)!write(out, failed.data(), failed.size());
     _exit(127);
   }
@@ -137,57 +139,56 @@ int RunKivo(const Options& options, const fs::path& root) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A message read back from a base, with the area it was found in.
-struct Message {
-  std::string area;
-  uint32_t number;
-  std::string from, to, subject, date, time, text;
-};
-
-std::string AreaLabel(const std::string& areaString) {
-  for (const DemoArea& area : DemoAreas()) {
-    if (area.areaString == areaString) return area.label;
-  }
-  return areaString;
+// Runs the engine once in the BBS's engine directory, as the batch file of node 1 would.
+int RunKivo(const Options& options, const fs::path& root) {
+  return RunInBbs(options.kivo, {}, root, root / "KIVO", root / "kivo-output.txt");
 }
 
-// Every message of the sample BBS's bases: the Hudson base in the order of its message
-// numbers (the order of posting), then the JAM area; `problems` collects what the readers'
-// consistency checks found.
-std::vector<Message> ReadAllMessages(const fs::path& root, std::vector<std::string>& problems) {
-  std::vector<Message> messages;
-  const readers::HudsonBase hudson = readers::ReadHudsonBase(root / "RA" / "MSGBASE");
-  if (fs::exists(root / "RA" / "MSGBASE" / "MSGINFO.BBS") && !hudson.consistent()) {
-    problems.push_back("Hudson base: " + hudson.ProblemsText());
+// The areas the demo reads back, as a sysop names them to kivomsg through the BBS's drive C:
+// the whole Hudson base (every board, in the order of posting) and the JAM area.
+struct ReadBackArea {
+  const char* name;  // for kivomsg
+};
+constexpr ReadBackArea kHudsonBase = {"C:\\RA\\MSGBASE"};
+constexpr ReadBackArea kWelcomeArea = {"JC:\\RA\\JAM\\WELCOME"};
+
+// Shows with kivomsg the messages from number `first` on; answers false (after printing its
+// output) when kivomsg failed.
+bool ShowWithKivomsg(const Options& options, const fs::path& root, const ReadBackArea& area,
+                     uint32_t first) {
+  const std::vector<std::string> args = {area.name, std::to_string(first) + "-"};
+  const fs::path output = root / "kivomsg-output.txt";
+  const int code = RunInBbs(options.kivomsg, args, root, root, output);
+  std::cout << "  $ kivomsg '" << area.name << "' " << args[1] << "\n";
+  for (const std::string& line : SplitLines(ReadText(output))) {
+    std::cout << (line.empty() ? "" : "    ") << line << "\n";
   }
-  std::vector<readers::HudsonMessage> hudsonMessages = hudson.messages;
-  std::stable_sort(hudsonMessages.begin(), hudsonMessages.end(),
-                   [](const auto& a, const auto& b) { return a.number < b.number; });
-  for (const readers::HudsonMessage& m : hudsonMessages) {
-    if (m.deleted()) continue;
-    char area[8];
-    std::snprintf(area, sizeof area, "H%03u", static_cast<unsigned>(m.board));
-    messages.push_back({area, m.number, m.from, m.to, m.subject, m.date, m.time, m.text});
+  std::cout << "\n";
+  fs::remove(output);
+  return code == 0;
+}
+
+// The highest message numbers of the two bases, read with the project's readers, which also
+// check each base's consistency into `problems` (the last check of the run counts).
+struct Highest {
+  uint32_t hudson = 0;
+  uint32_t jam = 0;
+};
+Highest HighestNumbers(const fs::path& root, std::vector<std::string>& problems) {
+  problems.clear();
+  Highest highest;
+  const fs::path hudsonDir = root / "RA" / "MSGBASE";
+  const readers::HudsonBase hudson = readers::ReadHudsonBase(hudsonDir);
+  if (fs::exists(hudsonDir / "MSGINFO.BBS")) {
+    if (!hudson.consistent()) problems.push_back("Hudson base: " + hudson.ProblemsText());
+    for (const readers::HudsonMessage& m : hudson.messages) {
+      highest.hudson = std::max<uint32_t>(highest.hudson, m.number);
+    }
   }
   const readers::JamBase jam = readers::ReadJamBase(root / "RA" / "JAM" / "WELCOME");
   if (!jam.consistent()) problems.push_back("JAM base: " + jam.ProblemsText());
-  for (const readers::JamMessage& m : jam.messages) {
-    if (m.deleted()) continue;
-    messages.push_back(
-        {"JC:\\RA\\JAM\\WELCOME", m.number, m.from(), m.to(), m.subject(), "", "", m.text});
-  }
-  return messages;
-}
-
-std::string Key(const Message& m) { return m.area + "#" + std::to_string(m.number); }
-
-void PrintMessage(const Message& m) {
-  std::cout << "    " << AreaLabel(m.area) << ", message #" << m.number << "\n"
-            << "      From:    " << m.from << "\n"
-            << "      To:      " << m.to << "\n"
-            << "      Subject: " << m.subject << "\n";
-  for (const std::string& line : DisplayLines(m.text)) std::cout << "      | " << line << "\n";
-  std::cout << "\n";
+  for (const readers::JamMessage& m : jam.messages) highest.jam = std::max(highest.jam, m.number);
+  return highest;
 }
 
 void PrintIntroduction(const fs::path& root) {
@@ -215,7 +216,7 @@ int RunDemo(const Options& options, const fs::path& root) {
   WriteSampleBbs(root, options.templates);
   PrintIntroduction(root);
 
-  std::map<std::string, bool> seen;
+  Highest shown;
   size_t logLinesShown = 0;
   std::vector<UserSummary> users = ReadUserSummaries(root / "RA" / "MSGBASE" / "USERS.BBS");
   std::vector<std::string> problems;
@@ -255,28 +256,31 @@ int RunDemo(const Options& options, const fs::path& root) {
     if (!wrote) std::cout << "    (nothing: the last session in the log was handled already)\n";
     logLinesShown = log.size();
 
-    std::cout << "\n  Posted, as read back from the Hudson base, then the JAM area:\n";
-    bool posted = false;
-    for (const Message& m : ReadAllMessages(root, problems)) {
-      if (seen[Key(m)]) continue;
-      seen[Key(m)] = true;
-      PrintMessage(m);
-      posted = true;
+    const Highest now = HighestNumbers(root, problems);
+    if (now.hudson == shown.hudson && now.jam == shown.jam) {
+      std::cout << "\n  Posted: nothing\n\n";
+    } else {
+      std::cout << "\n  Posted, as the message lister kivomsg shows it:\n";
+      if (now.hudson > shown.hudson &&
+          !ShowWithKivomsg(options, root, kHudsonBase, shown.hudson + 1))
+        return 1;
+      if (now.jam > shown.jam && !ShowWithKivomsg(options, root, kWelcomeArea, shown.jam + 1))
+        return 1;
     }
-    if (!posted) std::cout << "    nothing\n\n";
+    shown = now;
 
-    const std::vector<UserSummary> now = ReadUserSummaries(root / "RA" / "MSGBASE" / "USERS.BBS");
-    for (size_t i = 0; i < now.size() && i < users.size(); ++i) {
-      if (now[i].security != users[i].security) {
-        std::cout << "  USERS.BBS: " << now[i].name << "'s security level changed from "
-                  << users[i].security << " to " << now[i].security << ".\n\n";
+    const std::vector<UserSummary> after = ReadUserSummaries(root / "RA" / "MSGBASE" / "USERS.BBS");
+    for (size_t i = 0; i < after.size() && i < users.size(); ++i) {
+      if (after[i].security != users[i].security) {
+        std::cout << "  USERS.BBS: " << after[i].name << "'s security level changed from "
+                  << users[i].security << " to " << after[i].security << ".\n\n";
       }
     }
-    users = now;
+    users = after;
   }
 
   std::cout << "--------------------------------------------------------------------------\n"
-            << "Every message above was read back from the bases with the project's readers";
+            << "The project's readers checked the bases after every run";
   if (problems.empty()) {
     std::cout << ",\nwhich found both bases consistent.\n";
     return 0;
@@ -284,6 +288,33 @@ int RunDemo(const Options& options, const fs::path& root) {
   std::cout << ". They found problems:\n";
   for (const std::string& p : problems) std::cout << "  " << p << "\n";
   return 1;
+}
+
+// The text in single quotes for a POSIX shell.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// The end of a kept demo: where the BBS is, and the exact commands that run the engine on it
+// as node 1's batch file does and list what it posted.
+void PrintKeptCommands(const Options& options, const fs::path& root) {
+  const std::string drives = ShellQuoted("C=" + root.string());
+  std::cout << "\nThe sample BBS is kept in " << root.string() << ".\n"
+            << "Run the engine on it as node 1 after a caller (append a session to RA/RA.LOG "
+               "first):\n"
+            << "  cd " << ShellQuoted((root / "KIVO").string()) << " && KIVO_DRIVES=" << drives
+            << " TASK=1 " << ShellQuoted(options.kivo.string()) << "\n"
+            << "See what it posted:\n"
+            << "  KIVO_DRIVES=" << drives << " " << ShellQuoted(options.kivomsg.string()) << " "
+            << ShellQuoted(kHudsonBase.name) << "\n";
 }
 
 }  // namespace
@@ -294,9 +325,11 @@ int main(int argc, char** argv) {
   using namespace kivo::demo;
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
-  if (access(options.kivo.c_str(), X_OK) != 0) {
-    std::cerr << "kivo-demo: the engine " << options.kivo << " is not there; build it first\n";
-    return 2;
+  for (const fs::path* program : {&options.kivo, &options.kivomsg}) {
+    if (access(program->c_str(), X_OK) != 0) {
+      std::cerr << "kivo-demo: " << *program << " is not there; build it first\n";
+      return 2;
+    }
   }
   if (options.templates.empty() || !fs::is_directory(options.templates)) {
     std::cerr << "kivo-demo: no template directory (give --templates DIR)\n";
@@ -326,10 +359,11 @@ int main(int argc, char** argv) {
     }
     const int code = RunDemo(options, root);
     std::cout.flush();
-    if (temporary)
+    if (temporary) {
       fs::remove_all(root);
-    else
-      std::cout << "\nThe sample BBS is kept in " << root.string() << "\n";
+    } else {
+      PrintKeptCommands(options, root);
+    }
     return code;
   } catch (const std::exception& error) {
     std::cerr << "kivo-demo: " << error.what() << "\n";
