@@ -147,6 +147,7 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
     (void)users.Close();
     if (!rc.ok()) {
       LogUserRecordFailure("read", recordNo, path, rc, kNoActionText, nodeText);
+      results.recordFailed = true;
       return results;
     }
   }
@@ -238,6 +239,7 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   }
   if (!written.ok()) {
     LogUserRecordFailure("write", recordNo, path, written, kNoActionText, nodeText);
+    results.recordFailed = true;
     if (results.security != "Not Setup") results.security = "Not altered";
     if (!results.group.empty()) results.group = "Not altered";
     return results;

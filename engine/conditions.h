@@ -63,6 +63,7 @@ bool SysopConditionsHold(const MessageConfig& slot, int sexCode, const StateReco
 struct ActionResults {
   std::string security = "Not Setup";
   std::string group;
+  bool recordFailed = false;  // the user's record could not be read or written
 };
 
 // Carries out a user message's actions on record userRecordNo (-1 taken as 0) of USERS.BBS in

@@ -47,7 +47,7 @@ void PostReportCopies(RunContext& ctx, MessageKind kind, const ReportConfig& rep
   StateRecord& state = ctx.state.view();
   auto post = [&](const std::string& addressee) {
     state.setReportTo(addressee);
-    PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+    PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
   };
   post(ctx.config.main().setup().sysopName());
   if (!report.coSysopFeature()) return;

@@ -180,12 +180,16 @@ class Posting {
 
   // Posts the pending message and reports how that went: a missing template, the line
   // `savedText` makes of the message as posted (its template may have changed the sender or
-  // the addressee), or the save error of a `what` message.
+  // the addressee), or the save error of a `what` message; each failure with the file or area
+  // and the reason.
   void PostAndReport(std::string (*savedText)(const PendingMessage&), std::string_view what) {
     ExpansionContext context = Context();
-    switch (PostMessage(context)) {
+    const PostReport report = PostMessage(context);
+    ++tally_.posts;
+    switch (report.outcome) {
       case PostOutcome::kTemplateMissing:
-        Warn("Msg template file does NOT exist!");
+        ++tally_.failedPosts;
+        Warn("Msg template file does NOT exist! (" + report.reason + ")");
         return;
       case PostOutcome::kSaved: {
         const std::string saved = savedText(message_);
@@ -194,25 +198,37 @@ class Posting {
         return;
       }
       case PostOutcome::kNotSaved:
-        ReportSaveError(what);
+        ++tally_.failedPosts;
+        ReportSaveError(what, report.reason);
         return;
     }
   }
 
-  void ReportSaveError(std::string_view what) {
+  // The four lines of a message that was not saved stay as they are; one line below them
+  // names the area and the reason.
+  void ReportSaveError(std::string_view what, std::string_view reason) {
     const std::string first = "Error saving " + std::string(what) + " message!";
     Warn(first);
     Warn("Either there is an error in your setup, the message");
     Warn("template doesn't exist, OR the msgbase is locked by");
     Warn("another process!");
+    Warn("Reason: " + std::string(reason));
     ShowResult(first);
   }
+
+  // A change of the user's record that failed counts for the run's end.
+  void CountActions(const ActionResults& results) {
+    if (results.recordFailed) ++tally_.failedRecordChanges;
+  }
+
+  const PostingTally& tally() const { return tally_; }
 
  private:
   KivoConfig config_;
   OwnedRecord<StateRecord> state_;
   PendingMessage message_;
   std::string node_;
+  PostingTally tally_;
 };
 
 // What a sysop report is made of, from a message slot or from a report record.
@@ -244,9 +260,9 @@ std::string ResolveAreaId(std::string_view field, std::string_view defaultArea,
   return PendingMessage::Cut(id, PendingMessage::kAreaIdCapacity);
 }
 
-void PostSysopReport(MessageKind kind, std::string_view nodeText) {
+PostingTally PostSysopReport(MessageKind kind, std::string_view nodeText) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->sysopTitle.empty()) return;
+  if (row == nullptr || row->sysopTitle.empty()) return {};
   Posting p(nodeText);
   StateRecord& state = p.state();
   PendingMessage& m = p.message();
@@ -260,7 +276,7 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText) {
             FidoAddress{report.zone(), report.net(), report.node(), report.point()}};
   } else {
     slot = p.Slot(*row->config, n);
-    if (!slot) return;
+    if (!slot) return {};
     part = {slot->sysopArea(), slot->sysopTemplate(), slot->sysopMsgType(), slot->sysopOrigin(),
             slot->originAddress(MessageSide::kSysop)};
   }
@@ -294,7 +310,7 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText) {
   if (!passes) {
     p.Warn("User outside specified 'Conditions' for " + m.msgTitle + " Msg");
     p.Warn("No Sysop report sent to " + m.msgTo);
-    return;
+    return {};
   }
 
   p.PostAndReport(
@@ -302,18 +318,19 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText) {
         return "Saving Sysop report message for " + posted.msgTo;
       },
       "Sysop");
+  return p.tally();
 }
 
-void PostUserMessage(MessageKind kind, std::string_view nodeText) {
+PostingTally PostUserMessage(MessageKind kind, std::string_view nodeText) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->userTitle.empty()) return;
+  if (row == nullptr || row->userTitle.empty()) return {};
   Posting p(nodeText);
   StateRecord& state = p.state();
   PendingMessage& m = p.message();
   m.msgFrom.clear();
   const int n = MessageNumberOf(kind, state);
   const std::optional<MessageConfig> slot = p.Slot(*row->config, n);
-  if (!slot) return;
+  if (!slot) return {};
 
   auto setAddressee = [&] {
     switch (kind) {
@@ -400,6 +417,7 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
           ApplyUserActions(slot->secLevelAction(), slot->secLevelValue(), slot->secLevelLimit(),
                            slot->groupAction(), ActionFlagsString(*slot), p.node(), state);
       LogActionResults(results, p.node());
+      p.CountActions(results);
     }
 
     const int from = slot->postFrom();
@@ -412,7 +430,7 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
   m.SetSubject(subject);
   if (failure != kConditionsHold) {
     LogConditionFailure(failure, p.node(), m.msgTitle);
-    return;
+    return {};
   }
 
   p.PostAndReport(
@@ -420,19 +438,21 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText) {
         return "User message From: " + posted.msgFrom + " saved";
       },
       "User");
+  return p.tally();
 }
 
-void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText) {
+PostingTally PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText) {
   ShowAction("Posting......");
-  if (kind == MessageKind::kSubsExpiry) return;
+  if (kind == MessageKind::kSubsExpiry) return {};
   const KivoConfig& config = CurrentConfig();
   OwnedRecord<StateRecord> state;
   ReadStateFile(state.view());
   const int n = state->eventMsgNo();
-  if (n < 1 || n > MidnightBlock::kSlots) return;
+  if (n < 1 || n > MidnightBlock::kSlots) return {};
   if (state->birthdayMsgPending() && config.midnight().birthday(n).userActive()) {
-    PostUserMessage(kind, nodeText);
+    return PostUserMessage(kind, nodeText);
   }
+  return {};
 }
 
 }  // namespace kivo

@@ -14,6 +14,7 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "engine/config_ra.h"
+#include "engine/posting_tally.h"
 #include "platform/run_lock.h"
 
 namespace kivo {
@@ -37,6 +38,9 @@ struct RunContext {
   bool noCaller = false;         // the log holds no session
   bool externalDrop = false;     // the carrier dropped inside an external program
   bool incompleteLogon = false;  // the session ended before the logon completed
+
+  // What the run's posting came to so far (posting_tally.h).
+  PostingTally tally;
 
   // Lines for standard error that wait for the end of the run (sysop_notices.h).
   std::vector<std::string> deferredNotices;

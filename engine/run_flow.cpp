@@ -22,6 +22,23 @@
 
 namespace kivo {
 
+namespace {
+
+// A run whose posts or record changes failed must not end looking like a good one: the last
+// Result text, a warning in the log and a line on standard error say how many failed and point
+// at the log, which names each failure. The exit code stays 0.
+void ReportFailures(RunContext& ctx) {
+  if (!ctx.tally.anyFailed()) return;
+  const std::string summary = FailureSummary(ctx.tally, OpenLog(ctx.nodeString));
+  ShowAction("Finished...");
+  ShowResult(summary);
+  LogLine(LogType::kWarning, summary, ctx.nodeString);
+  LogBlankLine(ctx.nodeString);
+  Notify(ctx, summary);
+}
+
+}  // namespace
+
 void RunEngine(RunContext& ctx, std::span<const std::string> args) {
   EngineScreen().Clear();
   FlushEngineScreen();
@@ -48,6 +65,7 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
     EnsureStateFile(ctx);
   }
   RunDailyCheck(ctx);
+  ReportFailures(ctx);
 }
 
 int KivoMain(std::span<const std::string> args) {

@@ -4,7 +4,8 @@
 // SCAN.TMP deleted, KIVO.CFG read, the node and the RemoteAccess directory settled, CONFIG.RA
 // read, the RemoteAccess log bound and checked, the engine log started, the banner and the
 // status box shown, the caller test; then in no-caller mode KIVO.DAT made sure of, otherwise
-// the per-caller pass; then the daily check in both modes.
+// the per-caller pass; then the daily check in both modes. A run with failed posts or user
+// record changes ends by saying how many failed (Result text, log, standard error).
 //
 // Exit codes: 64 for a wrong option; 0 for a run that went to its end (and after the USERS.BBS
 // screen); 1, 2, 6 or 9 after a fatal start-up error; the error number after a RuntimeError, whose

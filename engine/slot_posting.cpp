@@ -19,19 +19,19 @@ void PostSysopPart(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
                    std::string_view sysopName) {
   const StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
-  PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+  PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
   if (!slot.coSysopFeature()) return;
   for (int n = 1; n <= kCoSysops; ++n) {
     const std::string name = slot.coSysops(n);
     // A name of blanks addresses nobody.
     if (TrimTrailing(name, ' ').empty()) continue;
     state.setReportTo(name);
-    PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+    PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
   }
 }
 
 void PostUserPart(RunContext& ctx, MessageKind kind) {
-  PostThroughStateFile(ctx, [&] { PostUserMessage(kind, ctx.nodeString); });
+  PostThroughStateFile(ctx, [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString); });
 }
 
 }  // namespace kivo

@@ -53,11 +53,13 @@ Terminal* TheTerminal() {
   return terminal.get();
 }
 
-// One status row: cleared with 79 blanks, the label in white from column 1, the text from
-// column 13; then the cursor goes to column 1 of row 14 in light grey.
+// One status row: cleared, the label in white from column 1, the text from column 13; then the
+// cursor goes to column 1 of row 14 in light grey. The whole row is cleared, column 80
+// included: 79 blanks would leave the last character of a text that reached the row's end
+// standing behind a shorter one.
 void ShowStatusRow(int row, std::string_view label, std::string_view text, int colour) {
   TextScreen& screen = EngineScreen();
-  ScreenWrite(screen, 1, row, std::string(kScreenColumns - 1, ' '), kLightGrey, kBlack);
+  ScreenWrite(screen, 1, row, std::string(kScreenColumns, ' '), kLightGrey, kBlack);
   ScreenWrite(screen, 1, row, label, kWhite, kBlack);
   ScreenWrite(screen, kTextColumn, row, text.substr(0, kTextWidth), colour, kBlack);
   screen.SetCursor(1, 14);

@@ -133,8 +133,9 @@ class BirthdayAndSubscriptionScan {
       ShowResult("Posting Birthday message");
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      PostThroughStateFile(
-          ctx_, [&] { PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString); });
+      PostThroughStateFile(ctx_, [&] {
+        ctx_.tally += PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString);
+      });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
       SaveRunState(ctx_);
@@ -191,6 +192,7 @@ class BirthdayAndSubscriptionScan {
     });
     if (!rc.ok()) {
       LogUserRecordFailure("write", recordNo, usersPath_, rc, kNotResetText, ctx_.nodeString);
+      ++ctx_.tally.failedRecordChanges;
     }
     ReloadRunState(ctx_);
     SaveRunState(ctx_);

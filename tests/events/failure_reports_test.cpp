@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ TEST(FailureReports, AReadOnlyUsersFilePostsTheCallersMessagesAndLogsTheFailedAc
                    "! Users Security level Not altered", "> User message From: Sam Sysop saved"}));
   EXPECT_EQ(ReadFileBytes(bbs.UsersFile()), usersBefore);
   EXPECT_EQ(bbs.State()->lastSetSecurity(), 0);
+  // The run's end says that something failed, on the screen, in the log and on standard error.
+  EXPECT_EQ(ErrLines(run.err), (Lines{"kivo: 1 user record change failed, see KIVO.LOG"}));
+  EXPECT_EQ(run.TextAt(13, 6), "1 user record change failed, see KIVO.LOG");
+  EXPECT_TRUE(Contains(log, "! 1 user record change failed, see KIVO.LOG"));
 }
 
 // A USERS.BBS that is there but cannot be read: screen 8 names the path and the reason on the
@@ -108,6 +113,116 @@ TEST(FailureReports, AnUnreadableUsersFileEndsTheRunWithItsErrorAndKeepsTheSessi
   EXPECT_TRUE(ExitedWith(again, 0));
   EXPECT_EQ(Subjects(bbs.Posted()),
             (Lines{"H001 New User Report #1", "H002 Welcome to Event Test BBS"}));
+}
+
+// The mistakes a sysop makes when setting KIVO up by hand, each run once after a caller: the
+// exit code, the lines on standard error, lines the log must hold (each naming the file or
+// area and the reason) and the run's last Result text. "@" in a text stands for the
+// installation's directory.
+struct Mistake {
+  std::string name;
+  std::function<void(EventBbs&)> arrange;
+  bool unprivileged;
+  int exitCode;
+  Lines err;
+  Lines log;
+  std::string result;
+};
+
+std::string WithRoot(std::string text, const EventBbs& bbs) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) {
+    text.replace(at, 1, bbs.root().string());
+  }
+  return text;
+}
+
+void MakeReadOnly(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
+TEST(FailureReports, EachMistakeNamesTheFileAndTheReason) {
+  const Lines saveError = {
+      "! Error saving Sysop message!", "! Either there is an error in your setup, the message",
+      "! template doesn't exist, OR the msgbase is locked by", "! another process!"};
+  // The four lines of a message not saved (a "Sysop" or "User" one) and the reason below them.
+  auto withSaveError = [&](const std::string& what, Lines lines, const std::string& reason) {
+    lines.push_back("! Error saving " + what + " message!");
+    lines.insert(lines.end(), saveError.begin() + 1, saveError.end());
+    lines.push_back("! Reason: " + reason);
+    return lines;
+  };
+  const std::string hudsonDenied = "Hudson board 1 in C:\\RA\\MSGBASE\\: access denied";
+  const std::string jamDenied = "JAM base C:\\RA\\JAM\\LOCAL: access denied";
+  const std::vector<Mistake> mistakes = {
+      {"a message base directory the run may not write",
+       [](EventBbs& bbs) { MakeReadOnly(bbs.root() / "RA" / "MSGBASE"); },
+       true,
+       0,
+       {"kivo: 2 of 2 posts failed, see KIVO.LOG"},
+       withSaveError("Sysop",
+                     {"! Unable to open Msg base : H001C:\\RA\\MSGBASE\\ (" + hudsonDenied + ")"},
+                     hudsonDenied),
+       "2 of 2 posts failed, see KIVO.LOG"},
+      {"a JAM base the run may not write",
+       [](EventBbs& bbs) {
+         bbs.config().slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) {
+           m.setSysopArea(EventBbs::kJamArea);
+           m.setUserArea(EventBbs::kJamArea);
+         });
+         for (const auto& file : std::filesystem::directory_iterator(bbs.root() / "RA" / "JAM")) {
+           MakeReadOnly(file.path());
+         }
+       },
+       true,
+       0,
+       {"kivo: 2 of 2 posts failed, see KIVO.LOG"},
+       withSaveError("User",
+                     {"! Unable to open Msg base : JC:\\RA\\JAM\\LOCAL (" + jamDenied + ")"},
+                     jamDenied),
+       "2 of 2 posts failed, see KIVO.LOG"},
+      {"a template directory that is not there",
+       [](EventBbs& bbs) { bbs.config().templateDir("C:\\KIVO\\NOTPL\\"); },
+       false,
+       0,
+       {"kivo: 2 of 2 posts failed, see KIVO.LOG"},
+       {"! Msg template file does NOT exist! (C:\\KIVO\\NOTPL\\" +
+            DefaultSysopTemplate(ConfigKind::kWelcome, 1) + ": directory not found)",
+        "! Msg template file does NOT exist! (C:\\KIVO\\NOTPL\\" +
+            DefaultUserTemplate(ConfigKind::kWelcome, 1) + ": directory not found)",
+        "! 2 of 2 posts failed, see KIVO.LOG"},
+       "2 of 2 posts failed, see KIVO.LOG"},
+      {"a KIVO.DAT the run may not read",
+       [](EventBbs& bbs) {
+         WriteFileBytes(bbs.work() / "KIVO.DAT", std::vector<uint8_t>(2504, 0));
+         std::filesystem::permissions(bbs.work() / "KIVO.DAT", std::filesystem::perms::none);
+       },
+       true,
+       5,
+       {"kivo: Runtime error 5: open of KIVO.DAT (@/KIVO/KIVO.DAT) failed: access denied"},
+       {},
+       ""},
+  };
+  for (const Mistake& mistake : mistakes) {
+    SCOPED_TRACE(mistake.name);
+    EventBbs bbs;
+    ArrangeWelcome(bbs);
+    mistake.arrange(bbs);
+    const KivoResult run = bbs.Run(mistake.unprivileged);
+    EXPECT_TRUE(ExitedWith(run, mistake.exitCode));
+    Lines err;
+    for (const std::string& line : mistake.err) err.push_back(WithRoot(line, bbs));
+    EXPECT_EQ(ErrLines(run.err), err);
+    const Lines log = bbs.LogTexts();
+    for (const std::string& line : mistake.log) {
+      EXPECT_TRUE(Contains(log, WithRoot(line, bbs))) << line;
+    }
+    if (!mistake.result.empty()) {
+      EXPECT_EQ(run.TextAt(13, 6), mistake.result);
+      EXPECT_EQ(run.out.find("All checks complete"), std::string::npos) << run.out;
+    }
+  }
 }
 
 }  // namespace
