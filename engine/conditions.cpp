@@ -52,7 +52,7 @@ std::string_view ConditionFailureText(int code) {
   }
 }
 
-std::string CondFlagsString(const MessageConfig& slot) {
+std::string CondFlagsString(const ConstMessageConfig& slot) {
   std::string flags;
   for (char set : kFlagSets) {
     for (int flag = 1; flag <= 8; ++flag) flags += slot.condFlags(set, flag);
@@ -60,7 +60,7 @@ std::string CondFlagsString(const MessageConfig& slot) {
   return flags;
 }
 
-std::string ActionFlagsString(const MessageConfig& slot) {
+std::string ActionFlagsString(const ConstMessageConfig& slot) {
   std::string flags;
   for (char set : kFlagSets) {
     for (int flag = 1; flag <= 8; ++flag) flags += slot.actionFlags(set, flag);
@@ -107,11 +107,12 @@ void CheckFlags(std::string_view condFlags, StateRecord& state) {
   WriteStateFile(state);
 }
 
-bool SysopConditionsHold(const MessageConfig& slot, int sexCode, const StateRecord& state) {
+bool SysopConditionsHold(const ConstMessageConfig& slot, int sexCode, const StateRecord& state) {
   return CheckConditions(slot, sexCode, -1, state) == kConditionsHold;
 }
 
-int CheckConditions(const MessageConfig& slot, int sexCode, int age, const StateRecord& state) {
+int CheckConditions(const ConstMessageConfig& slot, int sexCode, int age,
+                    const StateRecord& state) {
   const uint16_t security = state.userSecurity();
   if (security < slot.minSecLevel() || security > slot.maxSecLevel()) return kFailSecurity;
   if (!state.flagsMatch()) return kFailFlags;
@@ -231,7 +232,7 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   ResultCode written = ResultCode::Success();
   if (record.bytes() != asRead) {
     const UserRecord& changed = record.view();
-    written = RewriteUserRecord(path, recordNo, [&](const UserRecord& current) {
+    written = RewriteUserRecord(path, recordNo, [&](UserRecord& current) {
       current.setSecurity(changed.security());
       for (int set = 0; set < 4; ++set) current.setFlags(set, changed.flags(set));
       current.setGroup(changed.group());

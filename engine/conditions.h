@@ -32,8 +32,8 @@ inline constexpr int kFailAge = 6;
 std::string_view ConditionFailureText(int code);
 
 // The 32 flag characters of a slot, A1..A8, B1..B8, C1..C8, D1..D8.
-std::string CondFlagsString(const MessageConfig& slot);
-std::string ActionFlagsString(const MessageConfig& slot);
+std::string CondFlagsString(const ConstMessageConfig& slot);
+std::string ActionFlagsString(const ConstMessageConfig& slot);
 
 // The sex code of a condition: "M" 1, "F" 2, anything else ("B") 0, which every user meets.
 int SexCode(char sexCond);
@@ -54,9 +54,9 @@ void CheckFlags(std::string_view condFlags, StateRecord& state);
 // The conditions of a user message in their order: security range (code 1), the flags of
 // the last CheckFlags (2), language (3), sex (4), group (5), age (6; an unknown age, -1,
 // passes). Answers 0 or the code of the first that fails.
-int CheckConditions(const MessageConfig& slot, int sexCode, int age, const StateRecord& state);
+int CheckConditions(const ConstMessageConfig& slot, int sexCode, int age, const StateRecord& state);
 // Conditions 1 to 5, those of a sysop report (the age is not tested).
-bool SysopConditionsHold(const MessageConfig& slot, int sexCode, const StateRecord& state);
+bool SysopConditionsHold(const ConstMessageConfig& slot, int sexCode, const StateRecord& state);
 
 // What the actions did, for the log: security "Not Setup", "Increased", "Decreased",
 // "Altered" or "Not altered"; group empty, "Altered" or "Not altered".

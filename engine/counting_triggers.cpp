@@ -49,7 +49,7 @@ std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
 }
 
 // Posts the active parts of a slot's message, each announced on the status box first.
-void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                         const std::string& sysopName) {
   if (slot.sysopActive()) {
     ShowResult("Posting Sysop report");
@@ -62,7 +62,7 @@ void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const MessageConfig& 
 }
 
 void PostTimesOn(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   ReloadRunState(ctx);
   state.setTimesOnMsgNo(0);
   SaveRunState(ctx);
@@ -71,7 +71,7 @@ void PostTimesOn(RunContext& ctx) {
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config->main().timesOn(n);
+    const ConstMessageConfig slot = config->main().timesOn(n);
     if (!CallsEqual(state.userCalls(), slot.count())) continue;
     ShowAction("Checking for Times On messages");
     state.setTimesOnMsgNo(static_cast<uint16_t>(n));
@@ -84,12 +84,12 @@ void PostTimesOn(RunContext& ctx) {
 }
 
 void PostKeywords(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   const std::unique_ptr<KivoConfig> config = ConfigUnlessExcluded(ctx);
   if (!config) return;
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config->main().keyword(n);
+    const ConstMessageConfig slot = config->main().keyword(n);
     // The keyword as stored: not trimmed, case-sensitive; an empty one is never found. A slot
     // with no active part is not searched for, as it could post nothing.
     const std::string keyword = slot.keyword();
@@ -107,12 +107,12 @@ void PostKeywords(RunContext& ctx) {
 }
 
 void PostNthCall(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   const std::unique_ptr<KivoConfig> config = ConfigUnlessExcluded(ctx);
   if (!config) return;
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config->main().nthCall(n);
+    const ConstMessageConfig slot = config->main().nthCall(n);
     ShowAction("Checking for Nth Call messages");
     state.setNthCallMsgNo(static_cast<uint16_t>(n));
     SaveRunState(ctx);

@@ -43,7 +43,7 @@ uint16_t Sum(const StateRecord& state, const std::array<std::string_view, 12>& n
 
 // One report of `kind` to the sysop, then to each co-sysop of the report record whose name is
 // not blank when its co-sysop copies are on; each post is one hand-over.
-void PostReportCopies(RunContext& ctx, MessageKind kind, const ReportConfig& report) {
+void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig& report) {
   StateRecord& state = ctx.state.view();
   auto post = [&](const std::string& addressee) {
     state.setReportTo(addressee);
@@ -65,21 +65,21 @@ uint16_t DailyUserMessages(const StateRecord& state) { return Sum(state, kUserCo
 
 uint16_t DailySysopReports(const StateRecord& state) { return Sum(state, kSysopCounters); }
 
-void RollUpWeeklyCounters(const StateRecord& state) {
+void RollUpWeeklyCounters(StateRecord& state) {
   for (const WeeklyCounterSource& pair : kWeeklyCounterSources) {
     state.setCounter(pair.weekly,
                      static_cast<uint16_t>(state.counter(pair.weekly) + state.counter(pair.daily)));
   }
 }
 
-void ClearWeeklyCounters(const StateRecord& state) {
+void ClearWeeklyCounters(StateRecord& state) {
   for (int index = kFirstWeeklyCounter; index <= kLastWeeklyCounter; ++index) {
     state.setCounter(index, 0);
   }
   state.setCounter(kTotalMsgsWeekCounter, 0);
 }
 
-void ClearDailyCounters(const StateRecord& state) {
+void ClearDailyCounters(StateRecord& state) {
   for (int index = kFirstDailyCounter; index <= kLastDailyCounter; ++index) {
     state.setCounter(index, 0);
   }
@@ -87,7 +87,7 @@ void ClearDailyCounters(const StateRecord& state) {
 
 void PostDailyTotalsAndReport(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  const ReportConfig daily = ctx.config.midnight().daily();
+  const ConstReportConfig daily = ctx.config.midnight().daily();
   const uint16_t userMessages = DailyUserMessages(state);
   state.setCounter(kUserMsgsCounter, userMessages);
 
@@ -106,7 +106,7 @@ void PostDailyTotalsAndReport(RunContext& ctx) {
 }
 
 void RunWeeklyReportDay(RunContext& ctx, int weekDay) {
-  const ReportConfig weekly = ctx.config.midnight().weekly();
+  const ConstReportConfig weekly = ctx.config.midnight().weekly();
   // A day of 0 (never set) is no day of the week: the weekly counters then keep growing.
   if (weekly.dayOfWeek() != weekDay) return;
   if (weekly.active()) PostReportCopies(ctx, MessageKind::kWeeklyReport, weekly);

@@ -154,9 +154,10 @@ void ShowScanning(std::string_view group) {
   ShowResult("Executing '" + std::string(group) + "' external programs");
 }
 
-// Runs and logs a due entry, then takes the state record back from KIVO.DAT.
-// Another node's run may go on while the program runs: it is none of theirs to wait for.
-void RunEntry(RunContext& ctx, const ExternalConfig& entry) {
+// Runs and logs a due entry, then takes the state record back from KIVO.DAT (inside the
+// lock's release). Another node's run may go on while the program runs: it is none of theirs to
+// wait for.
+void RunEntry(RunContext& ctx, const ConstExternalConfig& entry) {
   WithInstallationLockReleased(ctx, [&] { (void)RunAndLogExternal(ctx, entry.commandLine()); });
 }
 
@@ -259,7 +260,7 @@ void RunScheduledExternals(RunContext& ctx) {
   const ExternalsBlock& externals = ctx.config.externals();
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.regularExternals(i);
+    const ConstExternalConfig entry = externals.regularExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Regular");
     const int32_t lastRun = ctx.state->regularExtLastRun(i);
@@ -272,14 +273,14 @@ void RunScheduledExternals(RunContext& ctx) {
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.monthlyExternals(i);
+    const ConstExternalConfig entry = externals.monthlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("monthly");
     if (entry.runDay() == now.day) RunEntry(ctx, entry);
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
-    const ExternalConfig entry = externals.yearlyExternals(i);
+    const ConstExternalConfig entry = externals.yearlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Yearly");
     if (entry.runDay() == now.day && entry.runMonth() == now.month) RunEntry(ctx, entry);

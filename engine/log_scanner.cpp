@@ -130,7 +130,7 @@ std::optional<std::string> FindSessionStart(std::string_view logPath) {
 }
 
 void TestNewUser(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   ReverseLineReader reader;
   reader.Open(ctx.raLogPath);
   const std::string line = ReadBackUntil(reader, {kNewUser, kOnLine});
@@ -145,7 +145,7 @@ void TestNewUser(RunContext& ctx) {
 }
 
 void TestWatchdog(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   ShowAction(kScanningText);
   for (int k = 1; k <= StateRecord::kPasswordEntries; ++k) state.setPasswordTried(k, "");
   state.setWatchdogState('X');
@@ -172,7 +172,7 @@ void TestWatchdog(RunContext& ctx) {
 }
 
 LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   ShowAction(kScanningText);
   state.setDoorLogLine("");
   state.setCarrierDropState('X');

@@ -8,21 +8,12 @@
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
 #include "engine/status_box.h"
+#include "msgbase/message_area.h"
 #include "platform/clock.h"
 #include "platform/dos_error.h"
 #include "platform/error_words.h"
 
 namespace kivo {
-
-namespace {
-
-// The reason of a refused save in words. The base's code 5 is its lock refused for all the
-// retries (another program holds the base), not a DOS "access denied".
-std::string SaveFailureWords(ResultCode rc) {
-  return ErrorWords(rc == msgbase::kLockRefused ? dos::kLockViolation : rc.code());
-}
-
-}  // namespace
 
 uint32_t MessageSerial() {
   Clock& clock = CurrentClock();
@@ -37,6 +28,48 @@ std::string SerialText(uint32_t serial, bool upperCase) {
   std::snprintf(text, sizeof text, upperCase ? "%08X" : "%08x", serial);
   return text;
 }
+
+namespace {
+
+// The whole message: the control lines of an exported message, the template's body, the tear
+// and origin lines, and the header from the pending message.
+Message ComposeMessage(BufferedTextReader& reader, ExpansionContext& context) {
+  const PendingMessage& m = context.message;
+  Message message;
+  if (m.msgExport) {
+    message.text.AddControlLine("\x01MSGID: " + m.msgAddressText + " " +
+                                SerialText(MessageSerial(), false));
+    message.text.AddControlLine("\x01PID: " + std::string(kProgramId));
+  }
+  WriteTemplateBody(reader, message.text, context);
+  message.text.AddText("\r--- " + std::string(kProgramId));
+  if (m.msgExport) {
+    message.text.AddLine("\r * Origin: " + m.msgOriginText + " (" + m.msgAddressText + ")");
+  }
+
+  const PackedDateTime moment = CurrentPackedTime();
+  message.kind = m.msgMailType;
+  message.subject = m.msgSubject;
+  message.from = ProperName(m.msgFrom);
+  message.to = ProperName(m.msgTo);
+  message.isPrivate = m.msgPrivate;
+  message.date = FormatPostDate(moment);
+  message.time = FormatPostTime(moment);
+  message.exportPending = m.msgExport;
+  message.local = true;
+  message.orig = m.msgOrigAddr;
+  message.dest = m.msgDestAddr;
+  message.fileAttach = m.msgAttach;
+  return message;
+}
+
+// The reason of a refused save in words. The base's code 5 is its lock refused for all the
+// retries (another program holds the base), not a DOS "access denied".
+std::string SaveFailureWords(ResultCode rc) {
+  return ErrorWords(rc == msgbase::kLockRefused ? dos::kLockViolation : rc.code());
+}
+
+}  // namespace
 
 std::string AreaInWords(std::string_view areaId) {
   if (areaId.empty()) return "no message area set";
@@ -79,32 +112,7 @@ PostReport PostMessage(ExpansionContext& context) {
     if (knownKind) reason += ": " + ErrorWords(areaOpen);
   }
   if (area) {
-    area->BeginMessage();
-    if (m.msgExport) {
-      area->AppendControlLine("\x01MSGID: " + m.msgAddressText + " " +
-                              SerialText(MessageSerial(), false));
-      area->AppendControlLine("\x01PID: " + std::string(kProgramId));
-    }
-    WriteTemplateBody(reader, *area, context);
-    area->AppendText("\r--- " + std::string(kProgramId));
-    if (m.msgExport) {
-      area->AppendLine("\r * Origin: " + m.msgOriginText + " (" + m.msgAddressText + ")");
-    }
-
-    const PackedDateTime moment = CurrentPackedTime();
-    area->SetMailKind(m.msgMailType);
-    area->SetSubject(m.msgSubject);
-    area->SetSender(ProperName(m.msgFrom));
-    area->SetRecipient(ProperName(m.msgTo));
-    area->SetPrivate(m.msgPrivate);
-    area->SetPostDate(FormatPostDate(moment));
-    area->SetPostTime(FormatPostTime(moment));
-    area->SetExportPending(m.msgExport);
-    area->SetLocalFlag(true);
-    area->SetOrigAddress(m.msgOrigAddr);
-    area->SetDestAddress(m.msgDestAddr);
-    area->SetFileAttach(m.msgAttach);
-    const ResultCode saved = area->SaveMessage();
+    const ResultCode saved = area->SaveMessage(ComposeMessage(reader, context));
     m.msgSaved = saved.ok();
     if (!saved.ok()) reason = AreaInWords(m.areaId) + ": " + SaveFailureWords(saved);
   }

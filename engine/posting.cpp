@@ -137,7 +137,7 @@ class Posting {
   StateRecord& state() { return state_.view(); }
   PendingMessage& message() { return message_; }
   const KivoConfig& config() const { return config_; }
-  SystemSetup setup() const { return config_.main().setup(); }
+  ConstSystemSetup setup() const { return config_.main().setup(); }
   const std::string& node() const { return node_; }
 
   void Write() { WriteStateFile(state()); }
@@ -146,7 +146,7 @@ class Posting {
   void Info(std::string_view text) { LogLine(LogType::kInfo, text, node_); }
 
   // Slot n of the kind's group, or none (with a log line) when n is no slot number.
-  std::optional<MessageConfig> Slot(ConfigKind kind, int n) {
+  std::optional<ConstMessageConfig> Slot(ConfigKind kind, int n) {
     if (n < 1 || n > MainBlock::kSlots) {
       Warn("No message #" + std::to_string(n) + " to post (message numbers are 1 to 10)");
       return std::nullopt;
@@ -269,9 +269,9 @@ PostingTally PostSysopReport(MessageKind kind, std::string_view nodeText) {
   const int n = MessageNumberOf(kind, state);
 
   SysopPart part;
-  std::optional<MessageConfig> slot;
+  std::optional<ConstMessageConfig> slot;
   if (kind == MessageKind::kDailyReport || kind == MessageKind::kWeeklyReport) {
-    const ReportConfig report = p.config().report(*row->config);
+    const ConstReportConfig report = p.config().report(*row->config);
     part = {report.area(), report.templateName(), report.msgType(), report.origin(),
             FidoAddress{report.zone(), report.net(), report.node(), report.point()}};
   } else {
@@ -329,7 +329,7 @@ PostingTally PostUserMessage(MessageKind kind, std::string_view nodeText) {
   PendingMessage& m = p.message();
   m.msgFrom.clear();
   const int n = MessageNumberOf(kind, state);
-  const std::optional<MessageConfig> slot = p.Slot(*row->config, n);
+  const std::optional<ConstMessageConfig> slot = p.Slot(*row->config, n);
   if (!slot) return {};
 
   auto setAddressee = [&] {

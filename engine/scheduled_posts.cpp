@@ -19,8 +19,8 @@ namespace {
 
 struct Schedule {
   std::string_view checkingText;
-  MessageConfig (MidnightBlock::*slot)(int) const;
-  void (StateRecord::*setMsgNo)(uint16_t) const;
+  ConstMessageConfig (MidnightBlock::*slot)(int) const;
+  void (StateRecord::*setMsgNo)(uint16_t);
 };
 
 const Schedule& ScheduleOf(ScheduleKind schedule) {
@@ -43,7 +43,7 @@ const Schedule& ScheduleOf(ScheduleKind schedule) {
 
 // The sysop part of a slot that posts to one addressee: SCAN.TMP lists that addressee for the
 // report, and the report's name count says so.
-void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                                const std::string& sysopName) {
   StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
@@ -79,7 +79,7 @@ bool RegularPostDue(int32_t lastPost, int count, int32_t today) {
   return static_cast<int64_t>(today) == static_cast<int64_t>(lastPost) + count;
 }
 
-bool ScheduledPostDue(ScheduleKind schedule, const MessageConfig& slot, int32_t lastPost,
+bool ScheduledPostDue(ScheduleKind schedule, const ConstMessageConfig& slot, int32_t lastPost,
                       const LocalDateTime& today) {
   switch (schedule) {
     case ScheduleKind::kMonthly:
@@ -101,7 +101,7 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
   const std::string sysopName = ctx.config.main().setup().sysopName();
 
   for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
-    const MessageConfig slot = (ctx.config.midnight().*info.slot)(n);
+    const ConstMessageConfig slot = (ctx.config.midnight().*info.slot)(n);
     ShowAction(kScanningText);
     ShowResult(info.checkingText);
     (state.*info.setMsgNo)(static_cast<uint16_t>(n));

@@ -39,7 +39,7 @@ constexpr EventKind kWatchdog{MessageKind::kWatchdog, MainBlock::kWatchdog,
 std::optional<char> ActivityLetter(const MainBlock& main, size_t firstSlot) {
   std::optional<char> letter;
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = main.Slot(firstSlot, n);
+    const ConstMessageConfig slot = main.Slot(firstSlot, n);
     if (slot.sysopActive()) letter = 'S';
     if (slot.userActive()) letter = letter ? 'B' : 'U';
   }
@@ -55,7 +55,7 @@ void ReportInactive(RunContext& ctx, const EventKind& event) {
 // Stores the letter of an active kind; an excluded caller gets 'S' (sysop reports only) and
 // the "User is Excluded!" texts.
 void StoreActivity(RunContext& ctx, char letter) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   state.setActiveCheckState(letter);
   if (state.userExcluded()) {
     state.setActiveCheckState('S');
@@ -67,11 +67,11 @@ void StoreActivity(RunContext& ctx, char letter) {
 // Slots 1 to 10 of a kind: the sysop part with its co-sysop copies, then the user part unless
 // the caller is excluded, each with eventMsgNo the slot's number.
 void PostEventSlots(RunContext& ctx, const KivoConfig& config, const EventKind& event) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   const std::string sysopName = config.main().setup().sysopName();
   SaveRunState(ctx);
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config.main().Slot(event.firstSlot, n);
+    const ConstMessageConfig slot = config.main().Slot(event.firstSlot, n);
     SaveRunState(ctx);
     if (slot.sysopActive()) {
       state.setEventMsgNo(static_cast<uint16_t>(n));
@@ -147,7 +147,7 @@ void PostUpload(RunContext& ctx) {
   LogLine(LogType::kInfo, "User Uploaded files:", ctx.nodeString);
   HandleEventKind(ctx, kUpload, [&] {
     // The list holds the last upload first; the log shows them in the order of the uploads.
-    const StateRecord& state = ctx.state.view();
+    StateRecord& state = ctx.state.view();
     const int count = std::min<int>(state.uploadCount(), StateRecord::kUploadEntries);
     for (int i = count; i >= 1; --i) {
       LogLine(LogType::kInfo, TrimTrailing(state.uploadedFile(i), ' '), ctx.nodeString);
@@ -167,7 +167,7 @@ void PostWatchdog(RunContext& ctx) {
 void PostSessionEvents(RunContext& ctx) {
   // Each event reads its state bytes from the run's copy, which every posting call keeps in
   // step with KIVO.DAT; the bytes themselves stay as the scanner set them.
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   if (state.newUserState() == 'N') PostNewUser(ctx);
   if (state.carrierDropState() == 'C' && state.watchdogState() != 'W') PostCarrierDrop(ctx);
   if (state.carrierDropState() == 'D') ReportUndeterminedDrop(ctx);

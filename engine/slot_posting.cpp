@@ -15,9 +15,9 @@ constexpr int kCoSysops = 3;
 
 }  // namespace
 
-void PostSysopPart(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                    std::string_view sysopName) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
   PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
   if (!slot.coSysopFeature()) return;

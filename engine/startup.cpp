@@ -88,7 +88,7 @@ std::string RaLogPathFor(std::string_view logFileName, std::string_view node) {
   return path;
 }
 
-void ResetSessionState(const StateRecord& state) {
+void ResetSessionState(StateRecord& state) {
   state.setCarrierDropState('X');
   state.setUploadState('X');
   state.setNewUserState('X');

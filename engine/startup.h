@@ -54,7 +54,7 @@ std::string RaLogPathFor(std::string_view logFileName, std::string_view node);
 // Start-up step: the session part of the in-memory state record, reset before anything is
 // read: the ten status bytes 'X', the caller's values and lists empty or 0, the pending flags
 // false, flagsMatch true.
-void ResetSessionState(const StateRecord& state);
+void ResetSessionState(StateRecord& state);
 
 // Start-up step: deletes BDAY.TMP and SCAN.TMP from the current directory, leftovers of an
 // interrupted daily pass.

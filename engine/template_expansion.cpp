@@ -84,7 +84,7 @@ bool Contains(std::string_view line, std::string_view token) {
 // first count - 1 lines), at most `maxNames`. A file that is missing or shorter gives empty
 // lines for the names it lacks; `skipEmpty` leaves those out.
 void AppendNameList(std::string_view file, int count, int maxNames, bool skipEmpty,
-                    MessageArea& area, const ExpansionContext& context) {
+                    MessageText& body, const ExpansionContext& context) {
   const int wanted = count - 1;
   if (wanted <= 0) return;
   const int names = std::min(wanted, maxNames);
@@ -94,7 +94,7 @@ void AppendNameList(std::string_view file, int count, int maxNames, bool skipEmp
     std::string name = open ? reader.ReadLine() : std::string();
     // The names are users' own: no control-line mark or NUL of theirs reaches the text.
     std::replace_if(name.begin(), name.end(), IsStructureByte, ' ');
-    if (!(skipEmpty && name.empty())) area.AppendLine(name);
+    if (!(skipEmpty && name.empty())) body.AddLine(name);
   }
   if (open) (void)reader.CloseReader();
   if (wanted > names) {
@@ -164,7 +164,7 @@ std::string ExpandMetastrings(std::string_view line, ExpansionContext& context) 
   return ExpandLine(line, context).text;
 }
 
-void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionContext& context) {
+void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionContext& context) {
   StateRecord& state = context.state;
   // Each name list is written once per message: a later list line of the same template finds
   // it reset. KIVO.DAT keeps the count for the next copy of the report (see below).
@@ -172,26 +172,26 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
   bool birthdaysListed = false;
   for (std::string line = reader.ReadLine(); reader.LineFound(); line = reader.ReadLine()) {
     if (line.size() < 2) {
-      area.AppendLine("");
+      body.AddLine("");
       continue;
     }
     std::string text = line;
 
     if (Contains(text, "%PASSWORD%")) {
       const int count = std::min<int>(state.passwordCount(), StateRecord::kPasswordEntries);
-      for (int i = count; i >= 1; --i) area.AppendLine(state.passwordTried(i));
+      for (int i = count; i >= 1; --i) body.AddLine(state.passwordTried(i));
       context.lists.password.clear();
     }
     if (Contains(text, "%UPLOAD%")) {
       const int count = std::min<int>(state.uploadCount(), StateRecord::kUploadEntries);
-      for (int i = count; i >= 1; --i) area.AppendLine(TrimTrailing(state.uploadedFile(i), ' '));
+      for (int i = count; i >= 1; --i) body.AddLine(TrimTrailing(state.uploadedFile(i), ' '));
       context.lists.upload.clear();
       text.clear();
     }
     if (Contains(text, "%WHOTO%")) {
       ReadStateFile(state);
       const int count = whoToListed ? 1 : state.whoToCount();
-      AppendNameList(kScanListFile, count, kMaxWhoToNames, true, area, context);
+      AppendNameList(kScanListFile, count, kMaxWhoToNames, true, body, context);
       whoToListed = true;
       // Only this copy is reset: KIVO.DAT keeps the count, so that every co-sysop copy of the
       // report lists the names too. The engine core resets the file after the last copy.
@@ -204,7 +204,7 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
     if (Contains(text, "%BIRTHDAYNAME%")) {
       ReadStateFile(state);
       const int count = birthdaysListed ? 1 : state.birthdayNameCount();
-      AppendNameList(kBirthdayListFile, count, kMaxBirthdayNames, false, area, context);
+      AppendNameList(kBirthdayListFile, count, kMaxBirthdayNames, false, body, context);
       birthdaysListed = true;
       state.setBirthdayNameCount(1);
       context.lists.birthdayName.clear();
@@ -233,9 +233,9 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionC
       continue;
     }
     if (ownFirst && first == '\x01') {
-      area.AppendControlLine(expanded.text);
+      body.AddControlLine(expanded.text);
     } else {
-      area.AppendLine(expanded.text);
+      body.AddLine(expanded.text);
     }
   }
 }

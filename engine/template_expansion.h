@@ -9,7 +9,7 @@
 // toggles the private flag. Unknown metastrings stay as they are. The result has at most 255
 // characters.
 //
-// WriteTemplateBody appends a whole template to an open message: the list metastrings
+// WriteTemplateBody appends a whole template to a message's text: the list metastrings
 // (%PASSWORD%, %UPLOAD%, %WHOTO%, %BIRTHDAYNAME%) write one body line per entry, a line of
 // fewer than two characters gives an empty line, a line that still begins with "%" and F, N,
 // S or T after expansion is dropped, a line that begins with byte 1 is a control line.
@@ -27,7 +27,7 @@
 #include "common/state_record.h"
 #include "engine/metastrings.h"
 #include "engine/pending_message.h"
-#include "msgbase/message_area.h"
+#include "msgbase/message.h"
 
 namespace kivo {
 
@@ -61,7 +61,7 @@ ExpandedLine ExpandLine(std::string_view line, ExpansionContext& context);
 // The text of ExpandLine.
 std::string ExpandMetastrings(std::string_view line, ExpansionContext& context);
 
-// Reads the open template to its end and appends its body to `area`.
-void WriteTemplateBody(BufferedTextReader& reader, MessageArea& area, ExpansionContext& context);
+// Reads the open template to its end and appends its body to `text`.
+void WriteTemplateBody(BufferedTextReader& reader, MessageText& text, ExpansionContext& context);
 
 }  // namespace kivo

@@ -35,17 +35,17 @@ void ShowRecord(int64_t recordNo) {
 // The users the state record can name: records 0 to kMaxUserRecordNo.
 bool Nameable(int64_t recordNo) { return recordNo <= kMaxUserRecordNo; }
 
-bool LanguageHolds(const MessageConfig& slot, const StateRecord& state) {
+bool LanguageHolds(const ConstMessageConfig& slot, const StateRecord& state) {
   return slot.languageCond() == kAllOrNoChange || slot.languageCond() == state.userLanguage();
 }
 
-bool GroupHolds(const MessageConfig& slot, const StateRecord& state) {
+bool GroupHolds(const ConstMessageConfig& slot, const StateRecord& state) {
   return slot.groupCond() == kAllOrNoChange || slot.groupCond() == state.userGroup();
 }
 
 // The flag condition of a slot on the user just copied into the state record, kept as
 // flagsMatch (written with the next hand-over).
-bool FlagsHold(const MessageConfig& slot, const StateRecord& state) {
+bool FlagsHold(const ConstMessageConfig& slot, StateRecord& state) {
   const bool match = FlagsMatch(CondFlagsString(slot), state);
   state.setFlagsMatch(match);
   return match;
@@ -116,7 +116,7 @@ class BirthdayAndSubscriptionScan {
   void Birthday(int64_t recordNo, const UserRecord& user) {
     const bool birthday = BirthdayIsToday(user.birthDate(), today_);
     for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
-      const MessageConfig slot = midnight_.birthday(n);
+      const ConstMessageConfig slot = midnight_.birthday(n);
       state_.setEventMsgNo(static_cast<uint16_t>(n));
       if (!birthday || !(slot.sysopActive() || slot.userActive())) continue;
 
@@ -146,7 +146,7 @@ class BirthdayAndSubscriptionScan {
     const std::optional<int32_t> expiry = SubscriptionExpiryDay(user.subscriptionDate());
     if (!expiry) return;
     for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
-      const MessageConfig slot = midnight_.subsExpiry(n);
+      const ConstMessageConfig slot = midnight_.subsExpiry(n);
       state_.setSubsMsgNo(static_cast<uint16_t>(n));
       if (todayNumber_ + slot.count() != *expiry) continue;
 
@@ -184,7 +184,7 @@ class BirthdayAndSubscriptionScan {
     LogLine(LogType::kInfo, kResetText, ctx_.nodeString);
     const uint8_t files = ctx_.configRa->newUserUploadCredit();
     const uint16_t kilobytes = ctx_.configRa->newUserUploadCreditK();
-    const ResultCode rc = RewriteUserRecord(usersPath_, recordNo, [&](const UserRecord& record) {
+    const ResultCode rc = RewriteUserRecord(usersPath_, recordNo, [&](UserRecord& record) {
       record.setUploads(files);
       record.setDownloads(0);
       record.setUploadsK(kilobytes);
@@ -261,7 +261,7 @@ void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
   BirthdayAndSubscriptionScan(ctx, usersPath, today).Run();
 }
 
-void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                      std::string_view usersPath, const LocalDateTime& today) {
   StateRecord& state = ctx.state.view();
   const std::string sysopName = ctx.config.main().setup().sysopName();

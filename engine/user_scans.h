@@ -82,7 +82,7 @@ void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
 // SCAN.TMP; then, when anybody got one, the sysop and the slot's co-sysops get the report that
 // lists them, whatever the slot's sysop part says. Nobody: the log line "No Users meet
 // conditions for message..." and no report.
-void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                      std::string_view usersPath, const LocalDateTime& today);
 
 }  // namespace kivo

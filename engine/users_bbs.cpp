@@ -104,7 +104,7 @@ ResultCode UsersFile::Close() {
 }
 
 ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
-                             const std::function<void(const UserRecord&)>& edit) {
+                             const std::function<void(UserRecord&)>& edit) {
   UsersFile users;
   if (ResultCode rc = users.Open(dosPath, ShareMode::kReadWrite); !rc.ok()) return rc;
   OwnedUserRecord record;
@@ -117,7 +117,7 @@ ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
   return rc.ok() ? closed : rc;
 }
 
-bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord& state) {
+bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& state) {
   state.setUserAddress1(user.address1());
   state.setUserAddress2(user.address2());
   state.setUserAddress3(user.address3());

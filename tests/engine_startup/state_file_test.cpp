@@ -52,7 +52,7 @@ TEST_F(StateFileAtStartUp, ANewFileHoldsTheNewFileValuesAndTheSessionReset) {
   EnsureStateFile(ctx_);
   OwnedRecord<StateRecord> read;
   ASSERT_TRUE(ReadStateRecord(read.view()).ok());
-  const StateRecord& r = read.view();
+  StateRecord& r = read.view();
   EXPECT_EQ(r.lastSessionMark(), " !! DO NOT DELETE THIS FILE !!");
   EXPECT_EQ(r.lastRunDate(), "3/7/1996");
   EXPECT_EQ(r.fileAttachPath(), "C:\\RA\\ATTACH\\");

@@ -25,7 +25,7 @@ const std::string kCaller = EventBbs::kCaller;
 void ArrangeWelcome(EventBbs& bbs) {
   bbs.SysopSlot(ConfigKind::kWelcome, 1);
   bbs.UserSlot(ConfigKind::kWelcome, 1);
-  bbs.config().slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kWelcome, 1, [](MessageConfig& m) {
     m.setSecLevelAction('C');
     m.setSecLevelValue(20);
   });
@@ -167,7 +167,7 @@ TEST(FailureReports, EachMistakeNamesTheFileAndTheReason) {
        "2 of 2 posts failed, see KIVO.LOG"},
       {"a JAM base the run may not write",
        [](EventBbs& bbs) {
-         bbs.config().slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) {
+         bbs.config().slot(ConfigKind::kWelcome, 1, [](MessageConfig& m) {
            m.setSysopArea(EventBbs::kJamArea);
            m.setUserArea(EventBbs::kJamArea);
          });

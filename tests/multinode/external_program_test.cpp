@@ -39,7 +39,7 @@ TEST(NodesAtOnce, AnExternalProgramOfOneNodeDoesNotHoldUpTheOthers) {
                                     done.string() + "'\n");
   fs::permissions(bin / "WAITGO", fs::perms::owner_all);
   bbs.config().edit([](KivoConfig& config) {
-    const ExternalConfig entry = config.externals().regularExternals(1);
+    ExternalConfig entry = config.externals().regularExternals(1);
     entry.setActive(true);
     entry.setCommandLine("WAITGO");
     entry.setFrequency(1);

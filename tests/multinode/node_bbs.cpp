@@ -19,7 +19,7 @@ NodeBbs::NodeBbs(int nodes) : nodes_(nodes) {
   bbs_.WriteUsers(users);
   bbs_.SysopSlot(ConfigKind::kCarrierDrop, 1);
   bbs_.UserSlot(ConfigKind::kCarrierDrop, 1);
-  bbs_.config().slot(ConfigKind::kCarrierDrop, 1, [](const MessageConfig& m) {
+  bbs_.config().slot(ConfigKind::kCarrierDrop, 1, [](MessageConfig& m) {
     m.setSecLevelAction('R');
     m.setSecLevelValue(1);
     m.setSecLevelLimit(1000);

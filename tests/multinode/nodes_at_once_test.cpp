@@ -80,7 +80,7 @@ TEST(NodesAtOnce, TheFirstRunsOfADayDoTheDailyWorkOnce) {
   EventBbs& bbs = nodes.bbs();
   bbs.SysopSlot(ConfigKind::kMonthly, 1);
   bbs.UserSlot(ConfigKind::kMonthly, 1);
-  bbs.config().slot(ConfigKind::kMonthly, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
     m.setPostTo("@all");
     m.setPostDay(21);
   });

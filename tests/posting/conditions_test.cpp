@@ -88,36 +88,34 @@ TEST(CheckConditions, FirstFailingConditionGivesTheCode) {
   PostingBbs bbs;  // the caller: security 20, language 1, male, group 0, age 64
   struct Case {
     const char* name;
-    std::function<void(const MessageConfig&)> edit;
+    std::function<void(MessageConfig&)> edit;
     int age;
     int code;
   };
   const std::vector<Case> cases = {
       {"all hold", [](const MessageConfig&) {}, 64, kConditionsHold},
-      {"below minimum level", [](const MessageConfig& m) { m.setMinSecLevel(21); }, 64,
-       kFailSecurity},
-      {"above maximum level", [](const MessageConfig& m) { m.setMaxSecLevel(19); }, 64,
-       kFailSecurity},
+      {"below minimum level", [](MessageConfig& m) { m.setMinSecLevel(21); }, 64, kFailSecurity},
+      {"above maximum level", [](MessageConfig& m) { m.setMaxSecLevel(19); }, 64, kFailSecurity},
       {"level at both limits",
-       [](const MessageConfig& m) {
+       [](MessageConfig& m) {
          m.setMinSecLevel(20);
          m.setMaxSecLevel(20);
        },
        64, kConditionsHold},
-      {"flags", [](const MessageConfig& m) { m.setCondFlags('A', 1, 'X'); }, 64, kFailFlags},
-      {"language", [](const MessageConfig& m) { m.setLanguageCond(2); }, 64, kFailLanguage},
-      {"own language", [](const MessageConfig& m) { m.setLanguageCond(1); }, 64, kConditionsHold},
-      {"sex", [](const MessageConfig& m) { m.setSexCond('F'); }, 64, kFailSex},
-      {"own sex", [](const MessageConfig& m) { m.setSexCond('M'); }, 64, kConditionsHold},
-      {"group", [](const MessageConfig& m) { m.setGroupCond(5); }, 64, kFailGroup},
-      {"own group", [](const MessageConfig& m) { m.setGroupCond(0); }, 64, kConditionsHold},
-      {"too old", [](const MessageConfig& m) { m.setMaxAge(30); }, 64, kFailAge},
-      {"too young", [](const MessageConfig& m) { m.setMinAge(70); }, 64, kFailAge},
-      {"unknown age passes", [](const MessageConfig& m) { m.setMaxAge(30); }, -1, kConditionsHold},
+      {"flags", [](MessageConfig& m) { m.setCondFlags('A', 1, 'X'); }, 64, kFailFlags},
+      {"language", [](MessageConfig& m) { m.setLanguageCond(2); }, 64, kFailLanguage},
+      {"own language", [](MessageConfig& m) { m.setLanguageCond(1); }, 64, kConditionsHold},
+      {"sex", [](MessageConfig& m) { m.setSexCond('F'); }, 64, kFailSex},
+      {"own sex", [](MessageConfig& m) { m.setSexCond('M'); }, 64, kConditionsHold},
+      {"group", [](MessageConfig& m) { m.setGroupCond(5); }, 64, kFailGroup},
+      {"own group", [](MessageConfig& m) { m.setGroupCond(0); }, 64, kConditionsHold},
+      {"too old", [](MessageConfig& m) { m.setMaxAge(30); }, 64, kFailAge},
+      {"too young", [](MessageConfig& m) { m.setMinAge(70); }, 64, kFailAge},
+      {"unknown age passes", [](MessageConfig& m) { m.setMaxAge(30); }, -1, kConditionsHold},
       // A birth year after the clock's two-digit year gives a negative age, which is no age.
       {"negative age is below the minimum", [](const MessageConfig&) {}, -4, kFailAge},
       {"the first failure decides",
-       [](const MessageConfig& m) {
+       [](MessageConfig& m) {
          m.setMinSecLevel(30);
          m.setLanguageCond(2);
          m.setMaxAge(10);

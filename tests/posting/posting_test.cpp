@@ -63,7 +63,7 @@ std::string Serial(PostingBbs& bbs, bool upper) {
 }
 
 void SetAllMessageNumbers(PostingBbs& bbs, uint16_t n) {
-  bbs.EditState([n](const StateRecord& s) {
+  bbs.EditState([n](StateRecord& s) {
     s.setEventMsgNo(n);
     s.setTimesOnMsgNo(n);
     s.setKeywordMsgNo(n);
@@ -118,7 +118,7 @@ TEST(PostSysopReport, EveryKindWithItsTitleAndCounter) {
     SCOPED_TRACE(c.subject);
     PostingBbs bbs;
     SetAllMessageNumbers(bbs, 3);
-    bbs.EditState([](const StateRecord& s) { s.setUserCalls(150); });
+    bbs.EditState([](StateRecord& s) { s.setUserCalls(150); });
     if (c.config == ConfigKind::kDailyReport || c.config == ConfigKind::kWeeklyReport) {
       bbs.config().report(c.config, "H005", "SYS.MSG");
     } else {
@@ -189,13 +189,13 @@ TEST(PostUserMessage, EveryKindWithItsDefaultsAndCounter) {
     SCOPED_TRACE(c.title);
     PostingBbs bbs;
     SetAllMessageNumbers(bbs, 3);
-    bbs.EditState([](const StateRecord& s) {
+    bbs.EditState([](StateRecord& s) {
       s.setBirthdayUserName("Birthday Boy");
       s.setSubsUserName("Subs User");
     });
     bbs.config()
         .userMessage(c.config, 3, "H006", "USER.MSG")
-        .slot(c.config, 3, [&](const MessageConfig& m) { m.setPostTo(c.postTo); });
+        .slot(c.config, 3, [&](MessageConfig& m) { m.setPostTo(c.postTo); });
     bbs.WriteConfig();
     bbs.WriteTemplate("USER.MSG", {"Hello %USERNAME%"});
     const uint16_t before = Counter(bbs, c.counter);
@@ -222,7 +222,7 @@ TEST(PostUserMessage, EchomailLayoutInBothFormats) {
   bbs.MakeJamBase("ECHO");
   for (const char* area : {"JC:\\JAM\\ECHO", "H007"}) {
     bbs.config().userMessage(ConfigKind::kUpload, 1, area, "ECHO.MSG");
-    bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+    bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
       m.setUserMsgType('E');
       m.setUserOrigin("Test BBS, the best");
       m.setOriginAddress(MessageSide::kUser, {1, 2, 3, 4});
@@ -275,7 +275,7 @@ TEST(PostSysopReport, EchomailDailyReportFromItsReportRecord) {
   bbs.MakeJamBase("REPORTS");
   bbs.config().report(ConfigKind::kDailyReport, "JC:\\JAM\\REPORTS", "DAY.MSG");
   bbs.config().edit([](KivoConfig& config) {
-    const ReportConfig r = config.report(ConfigKind::kDailyReport);
+    ReportConfig r = config.report(ConfigKind::kDailyReport);
     r.setMsgType('E');
     r.setOrigin("Daily origin");
     r.setZone(2);
@@ -299,7 +299,7 @@ TEST(PostUserMessage, NetmailRegularPostInBothFormats) {
   bbs.MakeJamBase("NET");
   for (const char* area : {"JC:\\JAM\\NET", "H008"}) {
     bbs.config().userMessage(ConfigKind::kRegular, 1, area, "NET.MSG");
-    bbs.config().slot(ConfigKind::kRegular, 1, [](const MessageConfig& m) {
+    bbs.config().slot(ConfigKind::kRegular, 1, [](MessageConfig& m) {
       m.setUserMsgType('N');
       m.setUserOrigin("Net origin");
       m.setOriginAddress(MessageSide::kUser, {1, 2, 3, 0});
@@ -338,7 +338,7 @@ TEST(PostUserMessage, NetmailRegularPostInBothFormats) {
 TEST(PostUserMessage, NetmailOnlyForScheduledKinds) {
   PostingBbs bbs;
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setUserMsgType('N');
     m.setDestAddress({1, 5, 6, 0});
   });
@@ -413,7 +413,7 @@ TEST(PostUserMessage, ConfiguredSubjectsAndSenders) {
     SCOPED_TRACE(c.name);
     PostingBbs bbs;
     bbs.config().userMessage(c.config, 1, "H006", "U.MSG");
-    bbs.config().slot(c.config, 1, [&](const MessageConfig& m) {
+    bbs.config().slot(c.config, 1, [&](MessageConfig& m) {
       m.setSubject(c.subject);
       m.setPostFrom(c.postFrom);
       m.setCoSysops(1, "FIRST CO");
@@ -432,7 +432,7 @@ TEST(PostUserMessage, ConfiguredSubjectsAndSenders) {
 
 TEST(PostSysopReport, CoSysopCopyAndCallerWhoNamesHimselfAMetastring) {
   PostingBbs bbs;
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setReportTo("Jane Cosysop");
     s.setUserName("Bob %TO%");
     s.setUserHandle("%SUBJECT%x");
@@ -454,7 +454,7 @@ TEST(PostSysopReport, AreaFallsBackToTheDefault) {
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
   PostSysopReport(MessageKind::kUpload, "1");
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(2); });
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(2); });
   PostSysopReport(MessageKind::kUpload, "1");
   const readers::HudsonBase base = bbs.Hudson();
   ASSERT_EQ(base.messages.size(), 2u);
@@ -479,7 +479,7 @@ TEST(PostUserMessage, FileAttachCopiesIntoANewAttachDirectory) {
   PostingBbs bbs;
   test::WriteFileText(bbs.root() / "UPLOADS" / "REPORT.TXT", std::string(5000, 'r'));
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setFileAttach(true);
     m.setSubject("C:\\UPLOADS\\REPORT.TXT");
   });
@@ -498,7 +498,7 @@ TEST(PostUserMessage, FileAttachCopiesIntoANewAttachDirectory) {
                                                  "> User message From: Sys Op saved"}));
 
   // The next message starts without the attach flag.
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) { m.setFileAttach(false); });
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setFileAttach(false); });
   bbs.WriteConfig();
   bbs.clock().Set([] {
     LocalDateTime t = test::PostingMoment();
@@ -542,9 +542,9 @@ TEST(PostUserMessage, FileAttachProblemsPostWithoutTheFlag) {
     SCOPED_TRACE(c.name);
     PostingBbs bbs;
     test::WriteFileText(bbs.root() / "UPLOADS" / "REPORT.TXT", "data");
-    bbs.EditState([&](const StateRecord& s) { s.setFileAttachPath(c.attachPath); });
+    bbs.EditState([&](StateRecord& s) { s.setFileAttachPath(c.attachPath); });
     bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-    bbs.config().slot(ConfigKind::kUpload, 1, [&](const MessageConfig& m) {
+    bbs.config().slot(ConfigKind::kUpload, 1, [&](MessageConfig& m) {
       m.setFileAttach(true);
       m.setSubject(c.source);
     });
@@ -562,9 +562,9 @@ TEST(PostUserMessage, FileAttachProblemsPostWithoutTheFlag) {
 TEST(PostUserMessage, NetmailAttachNamesTheFileAsItStands) {
   PostingBbs bbs;
   bbs.MakeJamBase("NET");
-  bbs.EditState([](const StateRecord& s) { s.setScanActionsWanted(true); });
+  bbs.EditState([](StateRecord& s) { s.setScanActionsWanted(true); });
   bbs.config().userMessage(ConfigKind::kMonthly, 1, "JC:\\JAM\\NET", "N.MSG");
-  bbs.config().slot(ConfigKind::kMonthly, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
     m.setUserMsgType('N');
     m.setFileAttach(true);
     m.setSubject("C:\\FILES\\NODELIST.ZIP");
@@ -655,7 +655,7 @@ TEST(PostUserMessage, ConditionsRefuseTheUserNotTheSysopOnAge) {
   PostingBbs bbs;  // the caller is 64
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) { m.setMaxAge(30); });
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setMaxAge(30); });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
   PostSysopReport(MessageKind::kUpload, "1");
@@ -673,7 +673,7 @@ TEST(PostUserMessage, ConditionsRefuseTheUserNotTheSysopOnAge) {
 TEST(PostSysopReport, ConditionsRefuseTheReport) {
   PostingBbs bbs;
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) { m.setLanguageCond(5); });
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setLanguageCond(5); });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
   PostSysopReport(MessageKind::kUpload, "1");
@@ -689,7 +689,7 @@ TEST(PostUserMessage, ActionsOnTheUsersRecord) {
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
   bbs.config().userMessage(ConfigKind::kRegular, 1, "H006", "U.MSG");
   for (ConfigKind kind : {ConfigKind::kUpload, ConfigKind::kRegular}) {
-    bbs.config().slot(kind, 1, [](const MessageConfig& m) {
+    bbs.config().slot(kind, 1, [](MessageConfig& m) {
       m.setSecLevelAction('R');
       m.setSecLevelValue(5);
       m.setSecLevelLimit(100);
@@ -707,7 +707,7 @@ TEST(PostUserMessage, ActionsOnTheUsersRecord) {
   // A single scheduled post acts on nobody; one of a scan acts on the user it chose.
   PostUserMessage(MessageKind::kRegular, "1");
   EXPECT_EQ(security(), 25);
-  bbs.EditState([](const StateRecord& s) { s.setScanActionsWanted(true); });
+  bbs.EditState([](StateRecord& s) { s.setScanActionsWanted(true); });
   PostUserMessage(MessageKind::kRegular, "1");
   EXPECT_EQ(security(), 30);
   EXPECT_EQ(bbs.State()->lastSetSecurity(), 30);
@@ -718,19 +718,19 @@ TEST(PostBirthdayUserMessage, PostsOnlyWhenPendingActiveAndNotSubscription) {
   bbs.config().userMessage(ConfigKind::kBirthday, 2, "H006", "B.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("B.MSG", {"Happy birthday, %USERFIRST%!"});
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setEventMsgNo(2);
     s.setBirthdayUserName("Mary Jane");
   });
 
   PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");  // not pending
-  bbs.EditState([](const StateRecord& s) { s.setBirthdayMsgPending(true); });
+  bbs.EditState([](StateRecord& s) { s.setBirthdayMsgPending(true); });
   PostBirthdayUserMessage(MessageKind::kSubsExpiry, "1");
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(3); });  // user part not active
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(3); });  // user part not active
   PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");
   EXPECT_TRUE(bbs.Log().empty());
 
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(2); });
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(2); });
   PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
   EXPECT_EQ(h.to, "Mary Jane");
@@ -742,7 +742,7 @@ TEST(PostBirthdayUserMessage, PostsOnlyWhenPendingActiveAndNotSubscription) {
 TEST(PostSysopReport, BirthdayReportListsTheNames) {
   PostingBbs bbs;
   test::WriteFileText(bbs.root() / "BDAY.TMP", "Mary Jane\r\nTom Thumb\r\n");
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setEventMsgNo(4);
     s.setBirthdayNameCount(3);
   });
@@ -764,7 +764,7 @@ TEST(Posting, NothingForKindsWithoutThePartOrMessageNumber) {
   PostSysopReport(MessageKind::kBirthdayUser, "1");
   PostSysopReport(static_cast<MessageKind>(5), "1");
   EXPECT_TRUE(bbs.Log().empty());
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(0); });
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(0); });
   PostSysopReport(MessageKind::kUpload, "1");
   EXPECT_EQ(bbs.Log(),
             std::vector<std::string>{"! No message #0 to post (message numbers are 1 to 10)"});
@@ -777,11 +777,11 @@ TEST(Posting, ConfigurationIsReadAtEveryCall) {
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
   PostSysopReport(MessageKind::kUpload, "1");
-  bbs.config().sysopName("New Sysop").slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+  bbs.config().sysopName("New Sysop").slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setSysopArea("H010");
   });
   bbs.WriteConfig();
-  bbs.EditState([](const StateRecord& s) { s.setReportTo("New Sysop"); });
+  bbs.EditState([](StateRecord& s) { s.setReportTo("New Sysop"); });
   PostSysopReport(MessageKind::kUpload, "1");
   EXPECT_EQ(OnlyHudsonMessage(bbs, 10).to, "New Sysop");
 }
