@@ -39,6 +39,10 @@ struct RunContext {
   bool externalDrop = false;     // the carrier dropped inside an external program
   bool incompleteLogon = false;  // the session ended before the logon completed
 
+  // KIVO.CFG is read and the node settled, so the log can be named: the reports of errors that
+  // end the run go to it too.
+  bool logNamed = false;
+
   // What the run's posting came to so far (posting_tally.h).
   PostingTally tally;
 

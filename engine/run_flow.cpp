@@ -37,6 +37,18 @@ void ReportFailures(RunContext& ctx) {
   Notify(ctx, summary);
 }
 
+// The report of a run-time error also goes to the log once the log can be named, so that a
+// sysop who reads only KIVO.LOG learns why the run stopped. A log that cannot be written (it
+// may be the failing file itself) leaves the report to standard error.
+void LogRuntimeError(const RunContext& ctx, const RuntimeError& error) {
+  if (!ctx.logNamed) return;
+  try {
+    LogLine(LogType::kWarning, RuntimeErrorText(error), ctx.nodeString);
+    LogBlankLine(ctx.nodeString);
+  } catch (const RuntimeError&) {
+  }
+}
+
 }  // namespace
 
 void RunEngine(RunContext& ctx, std::span<const std::string> args) {
@@ -80,6 +92,11 @@ int KivoMain(std::span<const std::string> args) {
         RunEngine(*ctx, args);
       } catch (const FatalExit& exit) {
         code = exit.exitCode();
+      } catch (const RuntimeError& error) {
+        LogRuntimeError(*ctx, error);
+        FinishEngineScreen();
+        WriteDeferredNotices(*ctx);
+        throw;
       } catch (...) {
         // The screen is finished first, so that a report written after it stands below it.
         FinishEngineScreen();

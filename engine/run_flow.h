@@ -7,9 +7,10 @@
 // the per-caller pass; then the daily check in both modes. A run with failed posts or user
 // record changes ends by saying how many failed (Result text, log, standard error).
 //
-// Exit codes: 64 for a wrong option; 0 for a run that went to its end (and after the USERS.BBS
-// screen); 1, 2, 6 or 9 after a fatal start-up error; the error number after a RuntimeError, whose
-// report goes to standard error.
+// Exit codes: 64 for a wrong option; 0 for a run that went to its end (and after the screen of a
+// missing USERS.BBS); 1, 2, 6 or 9 after a fatal start-up error; the DOS error after the screen
+// of a USERS.BBS that cannot be read; the error number after a RuntimeError, whose report goes
+// to standard error and, once KIVO.CFG names it, to the log.
 #pragma once
 
 #include <span>

@@ -143,6 +143,7 @@ void ReadKivoConfig(RunContext& ctx) {
 void SettleNode(RunContext& ctx, std::span<const std::string> args) {
   ctx.nodeString = SettleNodeText(RawNodeText(GetEnv("TASK"), args));
   ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
+  ctx.logNamed = true;
 }
 
 void ReportDriveMapping(RunContext& ctx) {

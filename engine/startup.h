@@ -64,7 +64,8 @@ void DeleteLeftoverLists();
 // file cannot be opened.
 void ReadKivoConfig(RunContext& ctx);
 
-// Start-up step: settles the node text from TASK or the first argument.
+// Start-up step: settles the node text from TASK or the first argument; from here on the log
+// can be named.
 void SettleNode(RunContext& ctx, std::span<const std::string> args);
 
 // Start-up step: a KIVO_DRIVES that cannot be understood in full (DriveMappingProblem) is

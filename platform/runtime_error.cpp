@@ -22,11 +22,14 @@ RuntimeError::RuntimeError(uint16_t number, std::string file, std::string operat
       file_(std::move(file)),
       operation_(std::move(operation)) {}
 
+std::string RuntimeErrorText(const RuntimeError& error) {
+  return "Runtime error " + std::to_string(error.number()) + ": " + error.operation() + " of " +
+         PathForReport(error.file()) + " failed: " + ErrorWords(error.number());
+}
+
 int ReportRuntimeError(const RuntimeError& error) {
   // The program's name first, as Linux tools begin their lines on standard error.
-  std::fprintf(stderr, "%s: Runtime error %u: %s of %s failed: %s\n", program_invocation_short_name,
-               static_cast<unsigned>(error.number()), error.operation().c_str(),
-               PathForReport(error.file()).c_str(), ErrorWords(error.number()).c_str());
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, RuntimeErrorText(error).c_str());
   return RuntimeExitCode(error.number());
 }
 

@@ -36,6 +36,10 @@ class RuntimeError : public std::runtime_error {
   std::string operation_;
 };
 
+// The report's text without the program's name: "Runtime error 5: open of KIVO.DAT
+// (/srv/kivo/KIVO.DAT) failed: access denied".
+std::string RuntimeErrorText(const RuntimeError& error);
+
 // The exit code of run-time error `number`: the number itself, kept within the eight bits of an
 // exit status and never 0.
 int RuntimeExitCode(uint16_t number);

@@ -201,7 +201,7 @@ TEST(FailureReports, EachMistakeNamesTheFileAndTheReason) {
        true,
        5,
        {"kivo: Runtime error 5: open of KIVO.DAT (@/KIVO/KIVO.DAT) failed: access denied"},
-       {},
+       {"! Runtime error 5: open of KIVO.DAT (@/KIVO/KIVO.DAT) failed: access denied"},
        ""},
   };
   for (const Mistake& mistake : mistakes) {
