@@ -131,6 +131,9 @@ class OwnedRecord {
     return *this;
   }
 
+  // The record converts to its view, so that a function over the view takes the record.
+  operator View&() { return view_; }              // NOLINT: implicit on purpose
+  operator const View&() const { return view_; }  // NOLINT: implicit on purpose
   View* operator->() { return &view_; }
   const View* operator->() const { return &view_; }
   View& view() { return view_; }

@@ -42,8 +42,8 @@ bool SessionHoldsKeyword(const RunContext& ctx, const std::string& keyword) {
 // The configuration a trigger's slots are read from, once the state record is read back and
 // saved; none when the caller is excluded from messages.
 std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
-  ReloadRunState(ctx);
-  SaveRunState(ctx);
+  ReloadRunState(ctx.state);
+  SaveRunState(ctx.state);
   if (ctx.state.view().userExcluded()) return nullptr;
   return CurrentConfigCopy();
 }
@@ -52,20 +52,20 @@ std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
 void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                         const std::string& sysopName) {
   if (slot.sysopActive()) {
-    ShowResult("Posting Sysop report");
+    ctx.screen.ShowResult("Posting Sysop report");
     PostSysopPart(ctx, kind, slot, sysopName);
   }
   if (slot.userActive()) {
-    ShowResult("Posting User message");
+    ctx.screen.ShowResult("Posting User message");
     PostUserPart(ctx, kind);
   }
 }
 
 void PostTimesOn(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
   state.setTimesOnMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   if (state.userExcluded() || ctx.incompleteLogon) return;
 
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
@@ -73,14 +73,14 @@ void PostTimesOn(RunContext& ctx) {
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const ConstMessageConfig slot = config->main().timesOn(n);
     if (!CallsEqual(state.userCalls(), slot.count())) continue;
-    ShowAction("Checking for Times On messages");
+    ctx.screen.ShowAction("Checking for Times On messages");
     state.setTimesOnMsgNo(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     PostAnnouncedParts(ctx, MessageKind::kTimesOn, slot, sysopName);
-    ShowResult("Times On messages complete");
+    ctx.screen.ShowResult("Times On messages complete");
   }
   state.setTimesOnMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void PostKeywords(RunContext& ctx) {
@@ -94,15 +94,15 @@ void PostKeywords(RunContext& ctx) {
     // with no active part is not searched for, as it could post nothing.
     const std::string keyword = slot.keyword();
     if ((slot.sysopActive() || slot.userActive()) && SessionHoldsKeyword(ctx, keyword)) {
-      ShowAction(kScanningText);
+      ctx.screen.ShowAction(kScanningText);
       LogLine(LogType::kInfo, "Found \"" + keyword + "\" Keyword", ctx.nodeString);
       state.setKeywordMsgNo(static_cast<uint16_t>(n));
-      SaveRunState(ctx);
+      SaveRunState(ctx.state);
       if (slot.sysopActive()) PostSysopPart(ctx, MessageKind::kKeyword, slot, sysopName);
       if (slot.userActive()) PostUserPart(ctx, MessageKind::kKeyword);
     }
     state.setKeywordMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 }
 
@@ -113,17 +113,17 @@ void PostNthCall(RunContext& ctx) {
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const ConstMessageConfig slot = config->main().nthCall(n);
-    ShowAction("Checking for Nth Call messages");
+    ctx.screen.ShowAction("Checking for Nth Call messages");
     state.setNthCallMsgNo(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     if (slot.count() != 0) {
       if (CallsAreMultiple(state.userCalls(), slot.count())) {
         PostAnnouncedParts(ctx, MessageKind::kNthCall, slot, sysopName);
       }
-      ShowResult("Nth Call messages complete");
+      ctx.screen.ShowResult("Nth Call messages complete");
     }
     state.setNthCallMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 }
 

@@ -9,7 +9,7 @@
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
 #include "engine/external_programs.h"
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 #include "engine/run_context.h"
 #include "engine/scheduled_posts.h"
 #include "engine/slot_posting.h"
@@ -47,7 +47,8 @@ void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig
   StateRecord& state = ctx.state.view();
   auto post = [&](const std::string& addressee) {
     state.setReportTo(addressee);
-    PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
+    PostThroughStateFile(ctx.state,
+                         [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   };
   post(ctx.config.main().setup().sysopName());
   if (!report.coSysopFeature()) return;
@@ -96,13 +97,13 @@ void PostDailyTotalsAndReport(RunContext& ctx) {
       reportCounted ? 1 : state.counter(CounterIndex(kDailyReportsCounter).value_or(0));
   const uint16_t sysopMessages = static_cast<uint16_t>(DailySysopReports(state) + dailyReports);
   state.setCounter(kSysMsgsCounter, sysopMessages);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   state.setCounter(kTotalMsgsCounter, static_cast<uint16_t>(userMessages + sysopMessages));
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   if (daily.active()) PostReportCopies(ctx, MessageKind::kDailyReport, daily);
-  SaveRunState(ctx);
-  ReloadRunState(ctx);
+  SaveRunState(ctx.state);
+  ReloadRunState(ctx.state);
 }
 
 void RunWeeklyReportDay(RunContext& ctx, int weekDay) {
@@ -111,14 +112,14 @@ void RunWeeklyReportDay(RunContext& ctx, int weekDay) {
   if (weekly.dayOfWeek() != weekDay) return;
   if (weekly.active()) PostReportCopies(ctx, MessageKind::kWeeklyReport, weekly);
   ClearWeeklyCounters(ctx.state.view());
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today) {
   StateRecord& state = ctx.state.view();
-  ShowAction("Starting daily procedures");
+  ctx.screen.ShowAction("Starting daily procedures");
   state.setLastRunDate(RunDateString(today.year, today.month, today.day));
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   LogLine(LogType::kInfo, "Starting Daily procedures...", ctx.nodeString);
 
   const std::string usersPath = UsersBbsPath(ctx.configRa->msgBasePath());
@@ -126,21 +127,21 @@ void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today) {
 
   RunScheduledPosts(ctx, ScheduleKind::kMonthly, usersPath, today);
   state.setMonthlyMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   RunScheduledPosts(ctx, ScheduleKind::kYearly, usersPath, today);
   state.setYearlyMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   RunScheduledPosts(ctx, ScheduleKind::kRegular, usersPath, today);
   state.setRegularMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   PostDailyTotalsAndReport(ctx);
 
   RollUpWeeklyCounters(state);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   RunWeeklyReportDay(ctx, WeeklyReportDay(today));
   ClearDailyCounters(state);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   RunScheduledExternals(ctx);
 

@@ -123,10 +123,11 @@ void LogScreenLines(const std::vector<std::string>& lines, const std::string& no
 
 }  // namespace
 
-void ShowFatalError(const FatalOutput& output, int number, const FatalReport& report) {
+void FatalError(EngineScreen& engineScreen, int number, const FatalReport& report,
+                std::FILE* errors) {
   if (number != 1 && number != 2 && number != 6 && number != 8 && number != 9) return;
 
-  TextScreen& screen = output.screen;
+  TextScreen& screen = engineScreen.model();
   screen.SetTextAttribute(MakeAttribute(kLightRed, kBlack));
   screen.Clear(screen.textAttribute());
   const int startColumn = number == 1 ? 1 : 12;
@@ -144,21 +145,17 @@ void ShowFatalError(const FatalOutput& output, int number, const FatalReport& re
   // No file of the system is held open between its operations, so there is nothing to close
   // before the end.
   if (number != 8) screen.SetTextAttribute(MakeAttribute(kLightGrey, kBlack));
-  if (&screen == &EngineScreen()) FlushEngineScreen();
+  engineScreen.Flush();
 
-  if (!output.watched && output.errors != nullptr) {
+  if (!engineScreen.watched() && errors != nullptr) {
     for (const std::string& line : text.kept()) {
-      std::fprintf(output.errors, "%s: %s\n", program_invocation_short_name, line.c_str());
+      std::fprintf(errors, "%s: %s\n", program_invocation_short_name, line.c_str());
     }
-    std::fflush(output.errors);
+    std::fflush(errors);
   }
   if (!report.logNode.empty()) LogScreenLines(text.kept(), report.logNode);
-  if (number != 8 && output.watched) CurrentClock().Pause(kAbortPause);
+  if (number != 8 && engineScreen.watched()) CurrentClock().Pause(kAbortPause);
   throw FatalExit(report.exitCode.value_or(number == 8 ? 0 : number));
-}
-
-void FatalError(int number, const FatalReport& report) {
-  ShowFatalError({EngineScreen(), ScreenIsWatched(), stderr}, number, report);
 }
 
 }  // namespace kivo

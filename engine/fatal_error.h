@@ -9,7 +9,8 @@
 // own ("Path: C:\RA\Config.Ra (/srv/bbs/ra/Config.Ra)", "Reason: not found"), from the column of
 // its first line. Nobody may be watching: when standard output is no terminal the screen's
 // lines also go to standard error, each behind the program's name ("kivo: Error 2: ..."), and
-// the 8-second pause is left out, since it only serves a person reading the screen. Once the
+// the 8-second pause is left out, since it only serves a person reading the screen
+// (EngineScreen::watched). Once the
 // log can be named (KIVO.CFG read) the lines are also written to it as warnings, the log being
 // started first when it does not exist yet; a log that cannot be written does not hide the
 // error, which still stands on the screen and on standard error.
@@ -20,9 +21,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace kivo {
+#include "engine/status_box.h"
 
-class TextScreen;
+namespace kivo {
 
 class FatalExit : public std::exception {
  public:
@@ -44,20 +45,10 @@ struct FatalReport {
   std::optional<int> exitCode = std::nullopt;
 };
 
-// Where a screen goes: the screen model, whether a person watches it (standard output is a
-// terminal), and the stream for its lines when nobody does.
-struct FatalOutput {
-  TextScreen& screen;
-  bool watched;
-  std::FILE* errors;
-};
-
-// The screen `number` on the engine's screen, standard error and the log.
-void FatalError(int number, const FatalReport& report = {});
-
-// The same on `output`: draws the screen, writes its lines to `output.errors` when it is not
-// watched and to the log when the report names the node, pauses 8 seconds through the clock
-// when it is watched (not for number 8), and throws FatalExit.
-void ShowFatalError(const FatalOutput& output, int number, const FatalReport& report);
+// Screen `number` on the run's screen: draws it, writes its lines to `errors` (standard error)
+// when nobody watches the screen and to the log when the report names the node, pauses 8
+// seconds through the clock when it is watched (not for number 8), and throws FatalExit.
+void FatalError(EngineScreen& screen, int number, const FatalReport& report = {},
+                std::FILE* errors = stderr);
 
 }  // namespace kivo

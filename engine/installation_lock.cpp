@@ -35,8 +35,8 @@ void Acquire(RunContext& ctx) {
   const ResultCode code =
       ctx.runLock.Acquire(kRunLockFileName, HolderText(ctx), [&](std::string_view holder) {
         const std::string name = holder.empty() ? "another node" : HolderName(holder);
-        ShowAction("Waiting for " + name);
-        FlushEngineScreen();
+        ctx.screen.ShowAction("Waiting for " + name);
+        ctx.screen.Flush();
         if (!logged && waited >= kLoggedWait) {
           LogLine(LogType::kInfo, "Waiting over a minute for " + name + " to finish...",
                   ctx.nodeString);
@@ -52,13 +52,13 @@ void Acquire(RunContext& ctx) {
 void TakeInstallationLock(RunContext& ctx) { Acquire(ctx); }
 
 void ReleaseInstallationLock(RunContext& ctx) {
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   ctx.runLock.Release();
 }
 
 void RetakeInstallationLock(RunContext& ctx) {
   Acquire(ctx);
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
 }
 
 }  // namespace kivo

@@ -138,7 +138,7 @@ void TestNewUser(RunContext& ctx) {
   if (LineContains(line, kNewUser)) {
     state.setNewUserState('N');
     state.setCarrierDropState('X');
-    ShowResult("Found New User");
+    ctx.screen.ShowResult("Found New User");
   } else {
     state.setNewUserState('X');
   }
@@ -146,7 +146,7 @@ void TestNewUser(RunContext& ctx) {
 
 void TestWatchdog(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  ctx.screen.ShowAction(kScanningText);
   for (int k = 1; k <= StateRecord::kPasswordEntries; ++k) state.setPasswordTried(k, "");
   state.setWatchdogState('X');
   // A session without the watchdog line has tried no passwords; no count is left over from an
@@ -167,13 +167,13 @@ void TestWatchdog(RunContext& ctx) {
     if (k <= StateRecord::kPasswordEntries) state.setPasswordTried(k, password);
   }
   reader.Close();
-  ShowResult("Found incorrect passwords!!!");
+  ctx.screen.ShowResult("Found incorrect passwords!!!");
   state.setPasswordCount(attempts);
 }
 
 LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  ctx.screen.ShowAction(kScanningText);
   state.setDoorLogLine("");
   state.setCarrierDropState('X');
 
@@ -214,7 +214,7 @@ LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
             if (LineContains(doorLine, TrimTrailing(main.doorStrings(n), ' '))) {
               ctx.externalDrop = true;
               state.setCarrierDropState('C');
-              ShowResult("DROPPED CARRIER in External Program");
+              ctx.screen.ShowResult("DROPPED CARRIER in External Program");
               return lines;
             }
           }
@@ -236,19 +236,19 @@ LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
   if (state.carrierDropState() == 'C' &&
       LineContainsAny(lines.endLine, {kTerminate, kTimeLimit, kInactivity, kMessage})) {
     state.setCarrierDropState('X');
-    ShowResult("Logged off correctly");
+    ctx.screen.ShowResult("Logged off correctly");
   }
-  if (state.carrierDropState() == 'C') ShowResult("DROPPED CARRIER in RA!!");
+  if (state.carrierDropState() == 'C') ctx.screen.ShowResult("DROPPED CARRIER in RA!!");
   if (LineContainsAny(lines.endLine, {kTerminate, kMessage})) {
     state.setCarrierDropState('X');
-    ShowResult("Logged off correctly");
+    ctx.screen.ShowResult("Logged off correctly");
   }
   return lines;
 }
 
 void TestUploads(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  ctx.screen.ShowAction(kScanningText);
   for (int k = 1; k <= StateRecord::kUploadEntries; ++k) state.setUploadedFile(k, "");
   state.setUploadState('X');
   // As with the passwords: no count is left over from an earlier session.
@@ -260,7 +260,7 @@ void TestUploads(RunContext& ctx) {
   reader.Close();
   if (!LineContains(last, kUpload)) return;
 
-  ShowResult("Found Upload filenames....");
+  ctx.screen.ShowResult("Found Upload filenames....");
   state.setUploadState('U');
   reader.Open(ctx.raLogPath);
   const uint8_t style = ctx.configRa->logStyle();
@@ -276,8 +276,8 @@ void TestUploads(RunContext& ctx) {
   }
   state.setUploadCount(static_cast<uint16_t>(k - 1));
   // The engine's copy is what the file holds.
-  SaveRunState(ctx);
-  ReloadRunState(ctx);
+  SaveRunState(ctx.state);
+  ReloadRunState(ctx.state);
   reader.Close();
 }
 

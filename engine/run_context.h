@@ -1,6 +1,6 @@
 // What one run of the engine holds for its whole length: the node, the RemoteAccess
 // directory and log, CONFIG.RA's image, the configuration blocks, the in-memory copy of the
-// state record, and the three run flags.
+// state record, the three run flags, and the screen the run draws on.
 //
 // The state record in here is the engine core's copy. The posting routines keep their own
 // and the two meet only through KIVO.DAT: the core writes its copy before every posting call
@@ -14,8 +14,10 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "engine/config_ra.h"
-#include "engine/posting_tally.h"
+#include "engine/posting/posting_tally.h"
+#include "engine/status_box.h"
 #include "platform/run_lock.h"
+#include "platform/screen_output.h"
 
 namespace kivo {
 
@@ -24,6 +26,10 @@ inline constexpr const char* kScanningText = "Scanning.....";
 inline constexpr const char* kWorkingText = "Working......";
 
 struct RunContext {
+  // The screen shows every change on `output` (nullptr: the model alone).
+  explicit RunContext(ScreenOutput* output = nullptr) : screen(output) {}
+
+  EngineScreen screen;           // the banner, the status box and the error screens
   std::string nodeString = "1";  // handed to every log line and posting call
   int16_t nodeNumber = 1;
   std::string raDirectory;  // upper case, node substituted

@@ -1,9 +1,14 @@
 #include "engine/run_flow.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/command_line.h"
 #include "engine/caller_test.h"
@@ -12,12 +17,17 @@
 #include "engine/fatal_error.h"
 #include "engine/installation_lock.h"
 #include "engine/kivo_usage.h"
-#include "engine/per_caller_pass.h"
+#include "engine/session_pass.h"
 #include "engine/startup.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/sysop_notices.h"
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/memory_screen.h"
 #include "platform/runtime_error.h"
+#include "platform/screen_output.h"
+#include "platform/terminal_screen.h"
 #include "platform/text_screen.h"
 
 namespace kivo {
@@ -30,8 +40,8 @@ namespace {
 void ReportFailures(RunContext& ctx) {
   if (!ctx.tally.anyFailed()) return;
   const std::string summary = FailureSummary(ctx.tally, OpenLog(ctx.nodeString));
-  ShowAction("Finished...");
-  ShowResult(summary);
+  ctx.screen.ShowAction("Finished...");
+  ctx.screen.ShowResult(summary);
   LogLine(LogType::kWarning, summary, ctx.nodeString);
   LogBlankLine(ctx.nodeString);
   Notify(ctx, summary);
@@ -52,8 +62,8 @@ void LogRuntimeError(const RunContext& ctx, const RuntimeError& error) {
 }  // namespace
 
 void RunEngine(RunContext& ctx, std::span<const std::string> args) {
-  EngineScreen().Clear();
-  FlushEngineScreen();
+  ctx.screen.model().Clear();
+  ctx.screen.Flush();
   ResetSessionState(ctx.state.view());
 
   ReadKivoConfig(ctx);
@@ -64,20 +74,53 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
   CheckRaLog(ctx);
   StartLog(ctx.nodeString);
 
-  ShowBanner();
-  DrawStatusBox();
+  ctx.screen.ShowBanner();
+  ctx.screen.DrawStatusBox();
 
   // From here on the run uses the files it shares with the other nodes' runs.
   TakeInstallationLock(ctx);
   DeleteLeftoverLists();
 
   if (LookForCallers(ctx)) {
-    RunPerCallerPass(ctx);
+    RunSessionPass(ctx);
   } else {
-    EnsureStateFile(ctx);
+    EnsureStateFile(ctx.state, ctx.configRa);
   }
   RunDailyCheck(ctx);
   ReportFailures(ctx);
+}
+
+namespace {
+
+// The screen as plain UTF-8 lines, up to its last row that is not blank.
+std::string PlainText(const TextScreen& screen) {
+  std::vector<std::string> rows = DumpText(screen);
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& row : rows) text += Cp437ToUtf8(row) + "\n";
+  return text;
+}
+
+void WriteDump(const TextScreen& screen, const std::string& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& row : DumpText(screen)) out << row << '\n';
+  for (const std::string& row : DumpAttributes(screen)) out << row << '\n';
+}
+
+}  // namespace
+
+void FinishEngineScreen(EngineScreen& screen, TerminalScreen* terminal) {
+  if (terminal != nullptr) {
+    screen.Flush();
+    terminal->Finish();
+  } else {
+    const std::string text = PlainText(screen.model());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  if (std::optional<std::string> dump = GetEnv("KIVO_SCREEN_DUMP"); dump && !dump->empty()) {
+    WriteDump(screen.model(), *dump);
+  }
 }
 
 int KivoMain(std::span<const std::string> args) {
@@ -85,8 +128,15 @@ int KivoMain(std::span<const std::string> args) {
   if (std::optional<int> answered = AnswerCommandLine(options, args)) return *answered;
   try {
     return RunProgram([&] {
+      // The screen goes to the terminal only when standard output is one.
+      std::unique_ptr<TerminalScreen> terminal;
+      std::unique_ptr<BackendOutput> output;
+      if (IsTerminal(STDOUT_FILENO)) {
+        terminal = std::make_unique<TerminalScreen>(STDOUT_FILENO);
+        output = std::make_unique<BackendOutput>(*terminal);
+      }
       // The working storage of the run (the configuration blocks alone are some 80 KB).
-      auto ctx = std::make_unique<RunContext>();
+      auto ctx = std::make_unique<RunContext>(output.get());
       int code = 0;
       try {
         RunEngine(*ctx, args);
@@ -94,16 +144,16 @@ int KivoMain(std::span<const std::string> args) {
         code = exit.exitCode();
       } catch (const RuntimeError& error) {
         LogRuntimeError(*ctx, error);
-        FinishEngineScreen();
+        FinishEngineScreen(ctx->screen, terminal.get());
         WriteDeferredNotices(*ctx);
         throw;
       } catch (...) {
         // The screen is finished first, so that a report written after it stands below it.
-        FinishEngineScreen();
+        FinishEngineScreen(ctx->screen, terminal.get());
         WriteDeferredNotices(*ctx);
         throw;
       }
-      FinishEngineScreen();
+      FinishEngineScreen(ctx->screen, terminal.get());
       WriteDeferredNotices(*ctx);
       return code;
     });

@@ -6,10 +6,10 @@
 #include "common/midnight_block.h"
 #include "common/state_record.h"
 #include "common/text_utils.h"
+#include "engine/posting/template_expansion.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 #include "engine/user_scans.h"
 #include "platform/shared_file.h"
 
@@ -52,7 +52,7 @@ void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const ConstMes
     state.setWhoToCount(ListCounterFor(1));
     PostSysopPart(ctx, kind, slot, sysopName);
     state.setWhoToCount(1);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
   (void)DeleteFile(kScanListFile);
 }
@@ -102,10 +102,10 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
 
   for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
     const ConstMessageConfig slot = (ctx.config.midnight().*info.slot)(n);
-    ShowAction(kScanningText);
-    ShowResult(info.checkingText);
+    ctx.screen.ShowAction(kScanningText);
+    ctx.screen.ShowResult(info.checkingText);
     (state.*info.setMsgNo)(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
 
     const bool due = ScheduledPostDue(schedule, slot, state.regularLastPost(n), today);
     if (!due) continue;
@@ -127,7 +127,7 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
     }
     if (regular && anyPart) {
       state.setRegularLastPost(n, DayNumber(today.day, today.month, today.year));
-      SaveRunState(ctx);
+      SaveRunState(ctx.state);
     }
   }
 }

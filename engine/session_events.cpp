@@ -47,7 +47,7 @@ std::optional<char> ActivityLetter(const MainBlock& main, size_t firstSlot) {
 }
 
 void ReportInactive(RunContext& ctx, const EventKind& event) {
-  ShowResult(event.inactiveText);
+  ctx.screen.ShowResult(event.inactiveText);
   LogLine(LogType::kInfo, std::string(event.inactiveText) + ", No further action taken",
           ctx.nodeString);
 }
@@ -59,7 +59,7 @@ void StoreActivity(RunContext& ctx, char letter) {
   state.setActiveCheckState(letter);
   if (state.userExcluded()) {
     state.setActiveCheckState('S');
-    ShowResult("User is Excluded!");
+    ctx.screen.ShowResult("User is Excluded!");
     LogLine(LogType::kInfo, "User is Excluded!", ctx.nodeString);
   }
 }
@@ -69,10 +69,10 @@ void StoreActivity(RunContext& ctx, char letter) {
 void PostEventSlots(RunContext& ctx, const KivoConfig& config, const EventKind& event) {
   StateRecord& state = ctx.state.view();
   const std::string sysopName = config.main().setup().sysopName();
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
     const ConstMessageConfig slot = config.main().Slot(event.firstSlot, n);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     if (slot.sysopActive()) {
       state.setEventMsgNo(static_cast<uint16_t>(n));
       PostSysopPart(ctx, event.kind, slot, sysopName);
@@ -81,7 +81,7 @@ void PostEventSlots(RunContext& ctx, const KivoConfig& config, const EventKind& 
       state.setEventMsgNo(static_cast<uint16_t>(n));
       PostUserPart(ctx, event.kind);
     }
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
 }
 
@@ -102,7 +102,7 @@ void HandleEventKind(RunContext& ctx, const EventKind& event, BeforeSlots before
 
 void FinishKind(RunContext& ctx) {
   ctx.state->setActiveCheckState('X');
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void PostNewUser(RunContext& ctx) {
@@ -126,18 +126,18 @@ void PostCarrierDrop(RunContext& ctx) {
 // The session ended inside an external program and nothing tells whether the carrier was
 // lost there: when carrier-drop messages are in use the sysop is told so; nothing is posted.
 void ReportUndeterminedDrop(RunContext& ctx) {
-  ShowAction(kScanningText);
-  ReloadRunState(ctx);
+  ctx.screen.ShowAction(kScanningText);
+  ReloadRunState(ctx.state);
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   if (const std::optional<char> letter = ActivityLetter(config->main(), kCarrierDrop.firstSlot)) {
     ctx.state->setActiveCheckState(ctx.state->userExcluded() ? 'S' : *letter);
-    SaveRunState(ctx);
-    ShowAction(kWorkingText);
-    ShowResult("User was in an external program");
+    SaveRunState(ctx.state);
+    ctx.screen.ShowAction(kWorkingText);
+    ctx.screen.ShowResult("User was in an external program");
     LogLine(LogType::kInfo, "Unable to determine if the user dropped carrier!", ctx.nodeString);
     LogLine(LogType::kInfo, "Because they were in an external program.", ctx.nodeString);
     LogLine(LogType::kInfo, "No further action taken", ctx.nodeString);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   ctx.state->setCarrierHandledState('X');
   FinishKind(ctx);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/state_record.h"
+#include "engine/caller_lookup.h"
 #include "engine/counting_triggers.h"
 #include "engine/engine_log.h"
 #include "engine/exclusion.h"
@@ -28,7 +29,7 @@ bool NoEventFound(const StateRecord& state) {
 
 // Answers false when the pass ends here: a failed logon whose carrier was lost.
 bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
-  ShowResult("All checks complete.....");
+  ctx.screen.ShowResult("All checks complete.....");
   if (LineContainsAny(logoff.precedingLine, {"Name not in user file", "Incorrect password"}) &&
       LogonFailedWithLostCarrier(ctx)) {
     LogLine(LogType::kWarning, "Incomplete logon... NO further action taken.", ctx.nodeString);
@@ -54,7 +55,7 @@ struct PreviousMarks {
 bool LookUpCallerBeforePosting(RunContext& ctx, const PreviousMarks& previous) {
   auto giveBack = [&] {
     ctx.state->setLastSessionMark(previous.stateFile);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     WriteNodeMark(ctx.nodeNumber, previous.node);
   };
   try {
@@ -69,9 +70,9 @@ bool LookUpCallerBeforePosting(RunContext& ctx, const PreviousMarks& previous) {
 }
 
 void Finish(RunContext& ctx) {
-  ShowAction("Finished...");
-  ShowResult("All checks complete...");
-  SaveRunState(ctx);
+  ctx.screen.ShowAction("Finished...");
+  ctx.screen.ShowResult("All checks complete...");
+  SaveRunState(ctx.state);
   LogBlankLine(ctx.nodeString);
 }
 
@@ -79,18 +80,18 @@ void Finish(RunContext& ctx) {
 
 void RunSessionPass(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  EnsureStateFile(ctx);
+  EnsureStateFile(ctx.state, ctx.configRa);
 
   const std::optional<std::string> sessionLine = FindSessionStart(ctx.raLogPath);
   if (!sessionLine) return;
   const std::string callerName = CallerNameOf(*sessionLine, ctx.configRa->logStyle());
   const std::string mark = SessionMarkOf(*sessionLine);
 
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
   const std::string lastMark = ReadNodeMark(ctx.nodeNumber).value_or(state.lastSessionMark());
   if (mark == lastMark) {
-    ShowAction(kScanningText);
-    ShowResult("Same user as on previous run..");
+    ctx.screen.ShowAction(kScanningText);
+    ctx.screen.ShowResult("Same user as on previous run..");
     return;
   }
 
@@ -103,7 +104,7 @@ void RunSessionPass(RunContext& ctx) {
   state.setScanActionsWanted(false);
   state.setBirthdayMsgPending(false);
   state.setFileAttachPath(ctx.configRa->fileAttachPath());
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   WriteNodeMark(ctx.nodeNumber, mark);
 
   RunExclusionTest(ctx);
@@ -119,7 +120,7 @@ void RunSessionPass(RunContext& ctx) {
     state.setDoorLogLine("");
   }
   TestUploads(ctx);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   const bool events = !NoEventFound(state);
   if (!events) {
@@ -130,14 +131,14 @@ void RunSessionPass(RunContext& ctx) {
       return;
     }
     PostSessionEvents(ctx);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   // Every session that is no watchdog session gets the counting triggers, events or not. After
   // the session's events were posted the session cannot be given back any more.
   if (state.watchdogState() != 'W' &&
       (events ? LookUpCaller(ctx) : LookUpCallerBeforePosting(ctx, previous))) {
     RunCountingTriggers(ctx);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   Finish(ctx);
 }

@@ -4,7 +4,7 @@
 
 #include "common/state_record.h"
 #include "common/text_utils.h"
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 #include "engine/run_context.h"
 
 namespace kivo {
@@ -19,19 +19,22 @@ void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& 
                    std::string_view sysopName) {
   StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
-  PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
+  PostThroughStateFile(ctx.state,
+                       [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   if (!slot.coSysopFeature()) return;
   for (int n = 1; n <= kCoSysops; ++n) {
     const std::string name = slot.coSysops(n);
     // A name of blanks addresses nobody.
     if (TrimTrailing(name, ' ').empty()) continue;
     state.setReportTo(name);
-    PostThroughStateFile(ctx, [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString); });
+    PostThroughStateFile(ctx.state,
+                         [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   }
 }
 
 void PostUserPart(RunContext& ctx, MessageKind kind) {
-  PostThroughStateFile(ctx, [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString); });
+  PostThroughStateFile(ctx.state,
+                       [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString, ctx.screen); });
 }
 
 }  // namespace kivo

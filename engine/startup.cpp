@@ -136,7 +136,7 @@ void DeleteLeftoverLists() {
 
 void ReadKivoConfig(RunContext& ctx) {
   if (ResultCode rc = ReadConfigAtStartUp(ctx.config); !rc.ok()) {
-    FatalError(9, {.path = kConfigFileName, .reason = ErrorWords(rc.code())});
+    FatalError(ctx.screen, 9, {.path = kConfigFileName, .reason = ErrorWords(rc.code())});
   }
 }
 
@@ -162,8 +162,9 @@ void SettleRaDirectory(RunContext& ctx) {
   std::string configured = ctx.config.main().setup().raPath();
   if (configured.empty()) configured = GetEnv("RA").value_or("").substr(0, kRunStringCapacity);
   if (configured.empty()) {
-    FatalError(1, {.reason = "neither KIVO.CFG nor RA names the RemoteAccess directory",
-                   .logNode = ctx.nodeString});
+    FatalError(ctx.screen, 1,
+               {.reason = "neither KIVO.CFG nor RA names the RemoteAccess directory",
+                .logNode = ctx.nodeString});
   }
   ctx.raDirectory = RaDirectoryFor(configured, ctx.nodeString);
 }
@@ -173,7 +174,8 @@ void ReadConfigRa(RunContext& ctx) {
   SharedFile file;
   const ResultCode rc = SharedFile::Open(path, ShareMode::kReadOnly, file);
   if (IsNotFoundError(rc.code())) {
-    FatalError(2, {.path = path, .reason = ErrorWords(rc.code()), .logNode = ctx.nodeString});
+    FatalError(ctx.screen, 2,
+               {.path = path, .reason = ErrorWords(rc.code()), .logNode = ctx.nodeString});
   }
   if (!rc.ok()) throw RuntimeError(rc.code(), path, "open");
 
@@ -192,7 +194,8 @@ void CheckRaLog(RunContext& ctx) {
   reader.Open(ctx.raLogPath);
   reader.Close();
   if (const uint16_t code = ReverseLineReader::TakeError(); code != 0) {
-    FatalError(6, {.path = ctx.raLogPath, .reason = ErrorWords(code), .logNode = ctx.nodeString});
+    FatalError(ctx.screen, 6,
+               {.path = ctx.raLogPath, .reason = ErrorWords(code), .logNode = ctx.nodeString});
   }
 }
 

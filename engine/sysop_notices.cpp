@@ -20,7 +20,7 @@ void Write(std::string_view text) {
 }  // namespace
 
 void Notify(RunContext& ctx, std::string_view text) {
-  if (ScreenIsWatched()) {
+  if (ctx.screen.watched()) {
     ctx.deferredNotices.emplace_back(text);
   } else {
     Write(text);

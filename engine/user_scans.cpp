@@ -6,13 +6,13 @@
 #include "common/dates.h"
 #include "common/midnight_block.h"
 #include "common/state_record.h"
-#include "engine/conditions.h"
 #include "engine/engine_log.h"
-#include "engine/posting.h"
+#include "engine/posting/conditions.h"
+#include "engine/posting/posting.h"
+#include "engine/posting/template_expansion.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 #include "engine/users_bbs.h"
 #include "platform/runtime_error.h"
 
@@ -27,9 +27,9 @@ constexpr std::string_view kNobodyText = "No Users meet conditions for message..
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
 constexpr std::string_view kNotResetText = "Upload/Download counters NOT reset.";
 
-void ShowRecord(int64_t recordNo) {
-  ShowAction(kScanningUsersText);
-  ShowResult("Reading user record #" + std::to_string(recordNo));
+void ShowRecord(EngineScreen& screen, int64_t recordNo) {
+  screen.ShowAction(kScanningUsersText);
+  screen.ShowResult("Reading user record #" + std::to_string(recordNo));
 }
 
 // The users the state record can name: records 0 to kMaxUserRecordNo.
@@ -67,15 +67,15 @@ class BirthdayAndSubscriptionScan {
     state_.setBirthdayMsgPending(false);
     state_.setSubsMsgPending(false);
     state_.setBirthdayNameCount(1);
-    SaveRunState(ctx_);
-    ReloadRunState(ctx_);
+    SaveRunState(ctx_.state);
+    ReloadRunState(ctx_.state);
 
     UsersFile users;
-    OpenUsersOrEnd(users, usersPath_, ctx_.nodeString);
+    OpenUsersOrEnd(users, usersPath_, ctx_.screen, ctx_.nodeString);
     birthdays_.Create(kBirthdayListFile);
     const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
       if (!Nameable(recordNo)) return false;
-      ShowRecord(recordNo);
+      ShowRecord(ctx_.screen, recordNo);
       Birthday(recordNo, user);
       Subscription(recordNo, user);
       return true;
@@ -100,7 +100,7 @@ class BirthdayAndSubscriptionScan {
     state_.setBirthdayNameCount(1);
     state_.setBirthdayUserName("");
     state_.setSubsUserName("");
-    SaveRunState(ctx_);
+    SaveRunState(ctx_.state);
     birthdays_.Close();
     (void)DeleteFile(kBirthdayListFile);
   }
@@ -120,25 +120,26 @@ class BirthdayAndSubscriptionScan {
       state_.setEventMsgNo(static_cast<uint16_t>(n));
       if (!birthday || !(slot.sysopActive() || slot.userActive())) continue;
 
-      ShowResult("Found user with birthday today");
+      ctx_.screen.ShowResult("Found user with birthday today");
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
       state_.setBirthdayUserName(user.name());
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
       if (!slot.userActive()) continue;
       if (!FlagsHold(slot, state_) || !LanguageHolds(slot, state_) ||
           !SexConditionHolds(SexCode(slot.sexCond()), state_)) {
         continue;
       }
       state_.setBirthdayMsgPending(true);
-      ShowResult("Posting Birthday message");
+      ctx_.screen.ShowResult("Posting Birthday message");
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      PostThroughStateFile(ctx_, [&] {
-        ctx_.tally += PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString);
+      PostThroughStateFile(ctx_.state, [&] {
+        ctx_.tally +=
+            PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
       });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
     }
   }
 
@@ -150,12 +151,12 @@ class BirthdayAndSubscriptionScan {
       state_.setSubsMsgNo(static_cast<uint16_t>(n));
       if (todayNumber_ + slot.count() != *expiry) continue;
 
-      ShowResult("Found user with Subs date matching msg");
+      ctx_.screen.ShowResult("Found user with Subs date matching msg");
       const std::string name = user.name();
       state_.setUserName(name);
       state_.setSubsUserName(name);
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
       if (FlagsHold(slot, state_) && LanguageHolds(slot, state_) &&
           SexConditionHolds(SexCode(slot.sexCond()), state_) && GroupHolds(slot, state_)) {
         state_.setSubsMsgPending(true);
@@ -171,7 +172,7 @@ class BirthdayAndSubscriptionScan {
       }
       state_.setSubsUserName("");
       state_.setUserRecordNo(0);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
     }
     state_.setSubsMsgNo(0);
   }
@@ -194,8 +195,8 @@ class BirthdayAndSubscriptionScan {
       LogUserRecordFailure("write", recordNo, usersPath_, rc, kNotResetText, ctx_.nodeString);
       ++ctx_.tally.failedRecordChanges;
     }
-    ReloadRunState(ctx_);
-    SaveRunState(ctx_);
+    ReloadRunState(ctx_.state);
+    SaveRunState(ctx_.state);
   }
 
   RunContext& ctx_;
@@ -267,15 +268,15 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
   const std::string sysopName = ctx.config.main().setup().sysopName();
   const int sexCode = SexCode(slot.sexCond());
   state.setScanActionsWanted(false);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   UsersFile users;
-  OpenUsersOrEnd(users, usersPath, ctx.nodeString);
+  OpenUsersOrEnd(users, usersPath, ctx.screen, ctx.nodeString);
   NameListFile recipients;
   recipients.Create(kScanListFile);
   const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
     if (!Nameable(recordNo)) return false;
-    ShowRecord(recordNo);
+    ShowRecord(ctx.screen, recordNo);
     if (user.security() < slot.minSecLevel() || user.security() > slot.maxSecLevel()) {
       return true;
     }
@@ -287,7 +288,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
     FlagsHold(slot, state);
     if (CheckConditions(slot, sexCode, age, state) != kConditionsHold) return true;
 
-    ShowResult("Posting message");
+    ctx.screen.ShowResult("Posting message");
     recipients.Append(name);
     state.setWhoToCount(ListCounterFor(recipients.count()));
     PostUserPart(ctx, kind);
@@ -307,7 +308,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
 
   state.setScanActionsWanted(false);
   state.setWhoToCount(1);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   recipients.Close();
   (void)DeleteFile(kScanListFile);
 }

@@ -5,9 +5,6 @@
 
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
-#include "engine/run_context.h"
-#include "engine/state_file.h"
-#include "engine/status_box.h"
 #include "platform/dos_error.h"
 #include "platform/error_words.h"
 #include "platform/runtime_error.h"
@@ -142,18 +139,15 @@ bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& stat
   return recordNo >= 0 && recordNo <= kMaxUserRecordNo;
 }
 
-int32_t UserRecordNoOf(const StateRecord& state) {
-  return static_cast<uint16_t>(state.userRecordNo());
-}
-
-void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, std::string_view nodeText) {
+void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, EngineScreen& screen,
+                    std::string_view nodeText) {
   const ResultCode rc = users.Open(dosPath);
   if (rc.ok()) return;
   FatalReport report{.path = std::string(dosPath),
                      .reason = ErrorWords(rc.code()),
                      .logNode = std::string(nodeText)};
   if (!IsNotFoundError(rc.code())) report.exitCode = RuntimeExitCode(rc.code());
-  FatalError(8, report);
+  FatalError(screen, 8, report);
 }
 
 void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_view dosPath,
@@ -166,33 +160,8 @@ void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_v
   LogLine(LogType::kWarning, consequence, nodeText);
 }
 
-bool LookUpCaller(RunContext& ctx) {
-  StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
-  const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
-  UsersFile users;
-  OpenUsersOrEnd(users, path, ctx.nodeString);
-  int64_t recordNo = -1;
-  OwnedUserRecord record;
-  ResultCode rc = users.Find(state.userName(), recordNo, record.view());
-  (void)users.Close();
-  if (!rc.ok()) throw RuntimeError(rc.code(), path, "read");
-
-  if (recordNo >= 0 && recordNo <= kMaxUserRecordNo) {
-    (void)CopyUserToState(record.view(), static_cast<int32_t>(recordNo), state);
-    SaveRunState(ctx);
-    return true;
-  }
-  ShowResult("User NOT found in userbase!");
-  LogLine(LogType::kWarning, "Incomplete logon.... User NOT in RA userbase.", ctx.nodeString);
-  LogLine(LogType::kWarning, "No further action taken.", ctx.nodeString);
-  state.setCarrierDropState('X');
-  state.setUploadState('X');
-  state.setNewUserState('X');
-  state.setWatchdogState('X');
-  SaveRunState(ctx);
-  LogBlankLine(ctx.nodeString);
-  return false;
+int32_t UserRecordNoOf(const StateRecord& state) {
+  return static_cast<uint16_t>(state.userRecordNo());
 }
 
 }  // namespace kivo

@@ -22,6 +22,7 @@
 
 #include "common/record_view.h"
 #include "common/state_record.h"
+#include "engine/status_box.h"
 #include "platform/result_code.h"
 #include "platform/shared_file.h"
 
@@ -140,20 +141,13 @@ class UsersFile {
 [[nodiscard]] ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
                                            const std::function<void(UserRecord&)>& edit);
 
-// Copies the user's values into the state record: addresses, handle, telephone numbers, flags,
-// messages posted, security, calls, the four transfer counters, group, birth date, language
-// (widened to 16 bits) and sex, and `recordNo` as userRecordNo. The name is not copied: the
-// lookup has it already, and a scan sets it itself. Answers false when `recordNo` lies outside
-// 0..kMaxUserRecordNo: the values are copied but the stored number (cut to that range) names
-// another record, so the caller must not act on the user's record.
-bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& state);
-
 // Opens USERS.BBS for a lookup or a scan, read only. A file that is not there (nor its
 // directory, nor its drive) shows error screen 8 with the path and the reason and ends the run
 // with exit code 0; one that is there but cannot be opened shows the same screen, naming the
 // reason, and ends the run with the DOS error as exit code, like any other input/output failure
 // on the system's own files (FatalError; both screens go to the log too).
-void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, std::string_view nodeText);
+void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, EngineScreen& screen,
+                    std::string_view nodeText);
 
 // The two warning lines of a user record that could not be read or written: "Unable to write
 // record #3 of C:\RA\MSGBASE\USERS.BBS (access denied)" ("no such record" for code 100), then
@@ -161,16 +155,13 @@ void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, std::string_view
 void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_view dosPath,
                           ResultCode rc, std::string_view consequence, std::string_view nodeText);
 
-struct RunContext;
-
-// Looks the session's caller (userName of the run's state record) up in USERS.BBS, in the
-// message base directory of CONFIG.RA. Found: the user's values and record number are copied
-// into the state record, KIVO.DAT is written, and the answer is true. Not found (also when the
-// only match lies beyond record kMaxUserRecordNo, which the state record cannot name): the
-// "User NOT found in userbase!" result, two warning lines, the four session state bytes 'X',
-// KIVO.DAT written, an empty log line, and the answer false. USERS.BBS that cannot be opened
-// ends the run as OpenUsersOrEnd says (throws FatalExit); a failed read throws RuntimeError.
-bool LookUpCaller(RunContext& ctx);
+// Copies the user's values into the state record: addresses, handle, telephone numbers, flags,
+// messages posted, security, calls, the four transfer counters, group, birth date, language
+// (widened to 16 bits) and sex, and `recordNo` as userRecordNo. The name is not copied: the
+// lookup has it already, and a scan sets it itself. Answers false when `recordNo` lies outside
+// 0..kMaxUserRecordNo: the values are copied but the stored number (cut to that range) names
+// another record, so the caller must not act on the user's record.
+bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& state);
 
 // The user record number kept in the state record. The field is a 16-bit word; it is read
 // unsigned, so that the users at record 32768 and above keep their own numbers.

@@ -81,6 +81,7 @@ KivoResult RunProgramIn(const LiveInstallation& bbs, const std::string& program,
                         std::vector<std::string> args) {
   KivoRun run{bbs.DirectoryOf(program), {}, std::move(args)};
   run.program = program;
+  run.fakeTime = "";  // nothing here depends on the date
   return RunKivo(run);
 }
 

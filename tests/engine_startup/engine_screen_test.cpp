@@ -12,6 +12,8 @@
 #include "engine/fatal_error.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
+#include "platform/memory_screen.h"
+#include "platform/screen_output.h"
 #include "platform/text_screen.h"
 
 namespace kivo {
@@ -26,12 +28,12 @@ std::string Row(const TextScreen& screen, int row, int from = 1) {
 }
 
 TEST(StatusBox, ActionAndResultRowsInTheirColours) {
-  TextScreen& screen = EngineScreen();
-  screen.Clear();
-  ShowBanner();
-  DrawStatusBox();
-  ShowAction("Scanning.....");
-  ShowResult("All checks complete.....");
+  EngineScreen engine;
+  TextScreen& screen = engine.model();
+  engine.ShowBanner();
+  engine.DrawStatusBox();
+  engine.ShowAction("Scanning.....");
+  engine.ShowResult("All checks complete.....");
 
   EXPECT_EQ(Row(screen, 3).substr(0, 11), "KIVO v1.31+");
   EXPECT_EQ(Row(screen, 4), "\xB3");
@@ -57,13 +59,13 @@ TEST(StatusBox, ActionAndResultRowsInTheirColours) {
   EXPECT_EQ(screen.textAttribute(), 0x07);
 
   // A new text replaces the whole old one; a text too long for the row stops at its end.
-  ShowAction("Done");
+  engine.ShowAction("Done");
   EXPECT_EQ(Row(screen, 5),
             "\xC3\xC4"
             "Action"
             "\xC4\xAF"
             "  Done");
-  ShowResult(std::string(100, 'r'));
+  engine.ShowResult(std::string(100, 'r'));
   EXPECT_EQ(Row(screen, 6, 13), std::string(68, 'r'));
   EXPECT_EQ(Row(screen, 7), "");
 }
@@ -88,14 +90,29 @@ class CapturedErrors {
   std::FILE* stream_;
 };
 
-// Shows screen `number` watched or not; answers the exit code it ended with.
-int ShowScreen(int number, bool watched, std::FILE* errors, const FatalReport& report = {}) {
+// An engine screen that a person watches (it is shown on a memory screen, as on the terminal)
+// or that nobody does (no output, as when standard output is no terminal).
+class TestScreen {
+ public:
+  explicit TestScreen(bool watched) : output_(memory_), engine_(watched ? &output_ : nullptr) {}
+  EngineScreen& engine() { return engine_; }
+  TextScreen& model() { return engine_.model(); }
+
+ private:
+  MemoryScreen memory_;
+  BackendOutput output_;
+  EngineScreen engine_;
+};
+
+// Shows screen `number`; answers the exit code it ended with.
+int ShowScreen(EngineScreen& engine, int number, std::FILE* errors,
+               const FatalReport& report = {}) {
   try {
-    ShowFatalError({EngineScreen(), watched, errors}, number, report);
+    FatalError(engine, number, report, errors);
   } catch (const FatalExit& exit) {
     return exit.exitCode();
   }
-  ADD_FAILURE() << "ShowFatalError returned";
+  ADD_FAILURE() << "FatalError returned";
   return -1;
 }
 
@@ -142,10 +159,11 @@ TEST(FatalErrorScreen, AbortingErrorsShowTheirTextPauseWhenWatchedAndExit) {
     SCOPED_TRACE("error " + std::to_string(expected.number));
     FakeClock clock(LocalDateTime{});
     ScopedClock scoped(clock);
-    TextScreen& screen = EngineScreen();
-    ShowBanner();
+    TestScreen watched(/*watched=*/true);
+    TextScreen& screen = watched.model();
+    watched.engine().ShowBanner();
     CapturedErrors errors;
-    EXPECT_EQ(ShowScreen(expected.number, /*watched=*/true, errors.stream()), expected.number);
+    EXPECT_EQ(ShowScreen(watched.engine(), expected.number, errors.stream()), expected.number);
     EXPECT_EQ(clock.pausedTotal(), std::chrono::milliseconds(8000));
     EXPECT_EQ(errors.text(), "");  // a person reads the screen
 
@@ -171,10 +189,11 @@ TEST(FatalErrorScreen, AbortingErrorsShowTheirTextPauseWhenWatchedAndExit) {
 TEST(FatalErrorScreen, UsersBbsScreenEndsTheRunWithCodeZeroWithoutPause) {
   FakeClock clock(LocalDateTime{});
   ScopedClock scoped(clock);
-  TextScreen& screen = EngineScreen();
-  ShowBanner();
+  TestScreen watched(/*watched=*/true);
+  TextScreen& screen = watched.model();
+  watched.engine().ShowBanner();
   CapturedErrors errors;
-  EXPECT_EQ(ShowScreen(8, /*watched=*/true, errors.stream()), 0);
+  EXPECT_EQ(ShowScreen(watched.engine(), 8, errors.stream()), 0);
   EXPECT_EQ(clock.pausedTotal(), std::chrono::milliseconds(0));
   EXPECT_EQ(Row(screen, 6, 12), "Users.BBS NOT found in the specified directory");
   EXPECT_EQ(screen.At(12, 6).attribute, 0x0C);
@@ -188,10 +207,11 @@ TEST(FatalErrorScreen, UsersBbsScreenEndsTheRunWithCodeZeroWithoutPause) {
 TEST(FatalErrorScreen, UnwatchedScreensEndAtOnceWithTheirLinesOnStandardError) {
   FakeClock clock(LocalDateTime{});
   ScopedClock scoped(clock);
-  TextScreen& screen = EngineScreen();
+  TestScreen unwatched(/*watched=*/false);
+  TextScreen& screen = unwatched.model();
   CapturedErrors errors;
   const FatalReport report{.path = "/no/such/dir/Config.Ra", .reason = "directory not found"};
-  EXPECT_EQ(ShowScreen(2, /*watched=*/false, errors.stream(), report), 2);
+  EXPECT_EQ(ShowScreen(unwatched.engine(), 2, errors.stream(), report), 2);
   EXPECT_EQ(clock.pausedTotal(), std::chrono::milliseconds(0));
   EXPECT_EQ(Row(screen, 8, 1), "KIVO Aborting!");
   EXPECT_EQ(Row(screen, 9, 12), "Path: /no/such/dir/Config.Ra");
@@ -207,7 +227,7 @@ TEST(FatalErrorScreen, UnwatchedScreensEndAtOnceWithTheirLinesOnStandardError) {
   // the rows it runs into.
   CapturedErrors more;
   const std::string longPath = "/" + std::string(90, 'd') + "/USERS.BBS";
-  EXPECT_EQ(ShowScreen(8, false, more.stream(),
+  EXPECT_EQ(ShowScreen(unwatched.engine(), 8, more.stream(),
                        {.path = longPath, .reason = "access denied", .exitCode = 5}),
             5);
   EXPECT_EQ(Row(screen, 8, 12), "Path: " + longPath.substr(0, 63));
@@ -218,10 +238,11 @@ TEST(FatalErrorScreen, UnwatchedScreensEndAtOnceWithTheirLinesOnStandardError) {
 TEST(FatalErrorScreen, OtherNumbersDoNothing) {
   FakeClock clock(LocalDateTime{});
   ScopedClock scoped(clock);
-  TextScreen& screen = EngineScreen();
-  ShowBanner();
-  ShowResult("kept");
-  for (int number : {0, 3, 7, 10, -1}) FatalError(number);
+  EngineScreen engine;
+  TextScreen& screen = engine.model();
+  engine.ShowBanner();
+  engine.ShowResult("kept");
+  for (int number : {0, 3, 7, 10, -1}) FatalError(engine, number);
   EXPECT_EQ(Row(screen, 6, 13), "kept");
   EXPECT_EQ(clock.pausedTotal(), std::chrono::milliseconds(0));
 }

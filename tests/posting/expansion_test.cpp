@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/buffered_text_reader.h"
-#include "engine/conditions.h"
-#include "engine/disk_report.h"
-#include "engine/metastrings.h"
-#include "engine/template_expansion.h"
+#include "engine/posting/conditions.h"
+#include "engine/posting/disk_report.h"
+#include "engine/posting/metastrings.h"
+#include "engine/posting/template_expansion.h"
 #include "tests/posting/posting_fixture.h"
 
 namespace kivo {

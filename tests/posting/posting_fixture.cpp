@@ -89,7 +89,7 @@ void PostingBbs::WriteTemplate(const std::string& name,
 std::vector<std::string> PostingBbs::Log() const { return KivoLogTexts(root() / "KIVO.LOG"); }
 
 std::string PostingBbs::ResultRow() const {
-  const std::vector<std::string> rows = DumpText(EngineScreen());
+  const std::vector<std::string> rows = DumpText(screen_.model());
   std::string row = rows.at(5);
   row.erase(0, 12);
   while (!row.empty() && row.back() == ' ') row.pop_back();

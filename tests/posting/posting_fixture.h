@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/state_record.h"
+#include "engine/status_box.h"
 #include "msgbase/message.h"
 #include "platform/clock.h"
 #include "tests/support/temp_dir.h"
@@ -59,7 +60,11 @@ class PostingBbs {
   void MakeJamBase(const std::string& name) const;
   readers::JamBase Jam(const std::string& name) const;
 
+  // The screen the posting under test draws on.
+  EngineScreen& Screen() { return screen_; }
+
  private:
+  EngineScreen screen_;
   TempDir dir_;
   ScopedCwd cwd_;
   ScopedEnv drives_;

@@ -1,6 +1,6 @@
 // Posting end to end: KIVO.CFG, KIVO.DAT, USERS.BBS and the templates in a temporary
 // installation, the messages read back from the Hudson and JAM bases.
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST(PostSysopReport, EveryKindWithItsTitleAndCounter) {
     bbs.WriteTemplate("SYS.MSG", {"Report on %USERNAME%"});
     const uint16_t before = Counter(bbs, c.counter);
 
-    PostSysopReport(c.kind, "1");
+    PostSysopReport(c.kind, "1", bbs.Screen());
 
     const HudsonMessage m = OnlyHudsonMessage(bbs, 5);
     EXPECT_EQ(m.subject, c.subject);
@@ -200,7 +200,7 @@ TEST(PostUserMessage, EveryKindWithItsDefaultsAndCounter) {
     bbs.WriteTemplate("USER.MSG", {"Hello %USERNAME%"});
     const uint16_t before = Counter(bbs, c.counter);
 
-    PostUserMessage(c.kind, "1");
+    PostUserMessage(c.kind, "1", bbs.Screen());
 
     const HudsonMessage m = OnlyHudsonMessage(bbs, 6);
     EXPECT_EQ(m.subject, c.subject);
@@ -230,7 +230,7 @@ TEST(PostUserMessage, EchomailLayoutInBothFormats) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("ECHO.MSG", {"Body line", "Second line"});
-    PostUserMessage(MessageKind::kUpload, "1");
+    PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   }
   const std::string body =
       Join({"Body line", "Second line", "", kTear}) + " * Origin: Test BBS, the best (1:2/3.4)\r";
@@ -258,7 +258,7 @@ TEST(PostSysopReport, LocalJamMessageEndsWithTheTearLine) {
   bbs.config().sysopMessage(ConfigKind::kWelcome, 1, "JC:\\JAM\\SYSOP", "NEW.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("NEW.MSG", {"New user %USERNAME%", "x", "End"});
-  PostSysopReport(MessageKind::kNewUser, "1");
+  PostSysopReport(MessageKind::kNewUser, "1", bbs.Screen());
   const JamMessage j = OnlyJamMessage(bbs, "SYSOP");
   // The tear line ends the text; the JAM writer closes the open last line with CR LF.
   EXPECT_EQ(j.text, "New user John Smith\r\rEnd\r\r--- KIVO v1.31+\r\n");
@@ -285,7 +285,7 @@ TEST(PostSysopReport, EchomailDailyReportFromItsReportRecord) {
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("DAY.MSG", {"%SYSDAILYPOSTED% daily reports today"});
-  PostSysopReport(MessageKind::kDailyReport, "1");
+  PostSysopReport(MessageKind::kDailyReport, "1", bbs.Screen());
   const JamMessage j = OnlyJamMessage(bbs, "REPORTS");
   EXPECT_EQ(j.msgId(), "2:250/1 " + Serial(bbs, false));
   // The report was counted before its text was made.
@@ -308,7 +308,7 @@ TEST(PostUserMessage, NetmailRegularPostInBothFormats) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("NET.MSG", {"Netmail body"});
-    PostUserMessage(MessageKind::kRegular, "1");
+    PostUserMessage(MessageKind::kRegular, "1", bbs.Screen());
   }
   const std::string body = Join({"Netmail body", "", kTear}) + " * Origin: Net origin (1:2/3)\r";
 
@@ -344,7 +344,7 @@ TEST(PostUserMessage, NetmailOnlyForScheduledKinds) {
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
   EXPECT_EQ(h.text, Join({"Body", "", kTear}));
   EXPECT_FALSE(h.msgAttr & readers::kHudsonNetmail);
@@ -421,7 +421,7 @@ TEST(PostUserMessage, ConfiguredSubjectsAndSenders) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", c.lines);
-    PostUserMessage(c.kind, "1");
+    PostUserMessage(c.kind, "1", bbs.Screen());
     const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
     EXPECT_EQ(h.subject, c.wantSubject);
     EXPECT_EQ(h.from, c.wantFrom);
@@ -440,7 +440,7 @@ TEST(PostSysopReport, CoSysopCopyAndCallerWhoNamesHimselfAMetastring) {
   bbs.config().sysopMessage(ConfigKind::kWelcome, 1, "H005", "NEW.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("NEW.MSG", {"Hi %SYSOPFIRST%: new caller %USERNAME%", "%HANDLE%"});
-  PostSysopReport(MessageKind::kNewUser, "1");
+  PostSysopReport(MessageKind::kNewUser, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 5);
   EXPECT_EQ(h.to, "Jane Cosysop");
   EXPECT_EQ(h.subject, "New User Report #1");
@@ -453,9 +453,9 @@ TEST(PostSysopReport, AreaFallsBackToTheDefault) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 2, "H000", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   bbs.EditState([](StateRecord& s) { s.setEventMsgNo(2); });
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   const readers::HudsonBase base = bbs.Hudson();
   ASSERT_EQ(base.messages.size(), 2u);
   EXPECT_EQ(base.messages[0].board, 1);
@@ -485,7 +485,7 @@ TEST(PostUserMessage, FileAttachCopiesIntoANewAttachDirectory) {
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Your file"});
-  PostUserMessage(MessageKind::kUpload, "2");
+  PostUserMessage(MessageKind::kUpload, "2", bbs.Screen());
 
   const std::string directory = Serial(bbs, true) + ".2";
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
@@ -505,7 +505,7 @@ TEST(PostUserMessage, FileAttachCopiesIntoANewAttachDirectory) {
     t.second = 20;
     return t;
   }());
-  PostUserMessage(MessageKind::kUpload, "2");
+  PostUserMessage(MessageKind::kUpload, "2", bbs.Screen());
   const readers::HudsonBase base = bbs.Hudson();
   ASSERT_EQ(base.messages.size(), 2u);
   EXPECT_FALSE(base.messages[1].netAttr & readers::kHudsonFileAttach);
@@ -550,7 +550,7 @@ TEST(PostUserMessage, FileAttachProblemsPostWithoutTheFlag) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", {"Your file"});
-    PostUserMessage(MessageKind::kUpload, "1");
+    PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
     const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
     EXPECT_EQ(h.subject, c.subjectIsDirectory ? "C:\\ATTACH\\" + Serial(bbs, true) + ".1"
                                               : std::string(c.subject));
@@ -573,7 +573,7 @@ TEST(PostUserMessage, NetmailAttachNamesTheFileAsItStands) {
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("N.MSG", {"Attached"});
-  PostUserMessage(MessageKind::kMonthly, "1");
+  PostUserMessage(MessageKind::kMonthly, "1", bbs.Screen());
   const JamMessage j = OnlyJamMessage(bbs, "NET");
   EXPECT_EQ(j.subject(), "C:\\FILES\\NODELIST.ZIP");
   EXPECT_TRUE(j.attributes & readers::kJamFileAttach);
@@ -584,11 +584,11 @@ TEST(PostMessage, MissingTemplateIsCountedButNotPosted) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "NONE.MSG");
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "NONE.MSG");
   bbs.WriteConfig();
-  const PostingTally sysop = PostSysopReport(MessageKind::kUpload, "1");
+  const PostingTally sysop = PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   // Without its directory the template is not found either; the reason says which is missing.
   bbs.config().templateDir("C:\\NOTPL\\");
   bbs.WriteConfig();
-  const PostingTally user = PostUserMessage(MessageKind::kUpload, "1");
+  const PostingTally user = PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(),
             (std::vector<std::string>{
                 "! Posting Sysop Upload Report #1",
@@ -613,7 +613,7 @@ TEST(PostMessage, AreaThatCannotBeOpened) {
     bbs.config().sysopMessage(ConfigKind::kUpload, 1, area, "U.MSG");
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", {"Body"});
-    const PostingTally tally = PostSysopReport(MessageKind::kUpload, "1");
+    const PostingTally tally = PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
     const std::string id = area[0] == 'Q' ? std::string("Q001C:\\MSGBASE\\") : area;
     const std::string reason = area[0] == 'Q' ? std::string("not a Hudson (H) or JAM (J) area")
                                               : std::string("JAM base C:\\JAM\\NONE: not found");
@@ -633,11 +633,11 @@ TEST(PostMessage, LockedBaseRefusesTheMessage) {
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostUserMessage(MessageKind::kUpload, "1");  // creates the base
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());  // creates the base
   SharedFile info;
   ASSERT_TRUE(SharedFile::Open("C:\\MSGBASE\\MSGINFO.BBS", ShareMode::kReadWrite, info).ok());
   ASSERT_TRUE(info.Lock(406, 2).ok());
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   (void)info.Close();
   const std::vector<std::string> log = bbs.Log();
   ASSERT_EQ(log.size(), 8u);
@@ -658,8 +658,8 @@ TEST(PostUserMessage, ConditionsRefuseTheUserNotTheSysopOnAge) {
   bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setMaxAge(30); });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(), (std::vector<std::string>{"! Posting Sysop Upload Report #1",
                                                  "> Saving Sysop report message for Sys Op",
                                                  "! User outside AGE range specified for message",
@@ -676,7 +676,7 @@ TEST(PostSysopReport, ConditionsRefuseTheReport) {
   bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setLanguageCond(5); });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(), (std::vector<std::string>{
                            "! User outside specified 'Conditions' for Upload Report #1 Msg",
                            "! No Sysop report sent to Sys Op"}));
@@ -700,15 +700,15 @@ TEST(PostUserMessage, ActionsOnTheUsersRecord) {
   bbs.WriteTemplate("U.MSG", {"Body"});
   auto security = [&] { return test::ReadFileBytes(bbs.UsersFile()).at(1016 + 450); };
 
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(security(), 25);
   EXPECT_EQ(bbs.Log()[1], "! Users Security level Increased");
 
   // A single scheduled post acts on nobody; one of a scan acts on the user it chose.
-  PostUserMessage(MessageKind::kRegular, "1");
+  PostUserMessage(MessageKind::kRegular, "1", bbs.Screen());
   EXPECT_EQ(security(), 25);
   bbs.EditState([](StateRecord& s) { s.setScanActionsWanted(true); });
-  PostUserMessage(MessageKind::kRegular, "1");
+  PostUserMessage(MessageKind::kRegular, "1", bbs.Screen());
   EXPECT_EQ(security(), 30);
   EXPECT_EQ(bbs.State()->lastSetSecurity(), 30);
 }
@@ -723,15 +723,15 @@ TEST(PostBirthdayUserMessage, PostsOnlyWhenPendingActiveAndNotSubscription) {
     s.setBirthdayUserName("Mary Jane");
   });
 
-  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");  // not pending
+  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1", bbs.Screen());  // not pending
   bbs.EditState([](StateRecord& s) { s.setBirthdayMsgPending(true); });
-  PostBirthdayUserMessage(MessageKind::kSubsExpiry, "1");
+  PostBirthdayUserMessage(MessageKind::kSubsExpiry, "1", bbs.Screen());
   bbs.EditState([](StateRecord& s) { s.setEventMsgNo(3); });  // user part not active
-  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");
+  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1", bbs.Screen());
   EXPECT_TRUE(bbs.Log().empty());
 
   bbs.EditState([](StateRecord& s) { s.setEventMsgNo(2); });
-  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");
+  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
   EXPECT_EQ(h.to, "Mary Jane");
   EXPECT_EQ(h.subject, "Happy Birthday!");
@@ -749,7 +749,7 @@ TEST(PostSysopReport, BirthdayReportListsTheNames) {
   bbs.config().sysopMessage(ConfigKind::kBirthday, 1, "H009", "BREP.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("BREP.MSG", {"Birthdays today:", "%BIRTHDAYNAME%", "That is all."});
-  PostSysopReport(MessageKind::kBirthdayReport, "1");
+  PostSysopReport(MessageKind::kBirthdayReport, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 9);
   EXPECT_EQ(h.text,
             Join({"Birthdays today:", "Mary Jane", "Tom Thumb", "", "That is all.", "", kTear}));
@@ -760,12 +760,12 @@ TEST(Posting, NothingForKindsWithoutThePartOrMessageNumber) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostUserMessage(MessageKind::kDailyReport, "1");
-  PostSysopReport(MessageKind::kBirthdayUser, "1");
-  PostSysopReport(static_cast<MessageKind>(5), "1");
+  PostUserMessage(MessageKind::kDailyReport, "1", bbs.Screen());
+  PostSysopReport(MessageKind::kBirthdayUser, "1", bbs.Screen());
+  PostSysopReport(static_cast<MessageKind>(5), "1", bbs.Screen());
   EXPECT_TRUE(bbs.Log().empty());
   bbs.EditState([](StateRecord& s) { s.setEventMsgNo(0); });
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(),
             std::vector<std::string>{"! No message #0 to post (message numbers are 1 to 10)"});
   EXPECT_FALSE(std::filesystem::exists(bbs.root() / "MSGBASE" / "MSGHDR.BBS"));
@@ -776,13 +776,13 @@ TEST(Posting, ConfigurationIsReadAtEveryCall) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   bbs.config().sysopName("New Sysop").slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setSysopArea("H010");
   });
   bbs.WriteConfig();
   bbs.EditState([](StateRecord& s) { s.setReportTo("New Sysop"); });
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(OnlyHudsonMessage(bbs, 10).to, "New Sysop");
 }
 
