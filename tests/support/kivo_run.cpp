@@ -144,6 +144,7 @@ KivoResult RunKivo(const KivoRun& run) {
                      setuid(kUnprivilegedUid) != 0)) {
       _exit(126);
     }
+    RemoveFakeTimeLeftoversOfThisPid();
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }

@@ -84,6 +84,7 @@ Outcome RunUpdaterIn(const fs::path& dir, std::optional<rlim_t> fileSizeLimit = 
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     for (const auto& [name, value] : fakeTime) setenv(name.c_str(), value.c_str(), 1);
+    test::RemoveFakeTimeLeftoversOfThisPid();
     execl(updater.c_str(), updater.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
