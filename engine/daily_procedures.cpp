@@ -47,7 +47,8 @@ void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig
   StateRecord& state = ctx.state.view();
   auto post = [&](const std::string& addressee) {
     state.setReportTo(addressee);
-    PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+    PostThroughStateFile(ctx.state,
+                         [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   };
   post(ctx.config.main().setup().sysopName());
   if (!report.coSysopFeature()) return;

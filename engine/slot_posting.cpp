@@ -19,19 +19,22 @@ void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& 
                    std::string_view sysopName) {
   StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
-  PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+  PostThroughStateFile(ctx.state,
+                       [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   if (!slot.coSysopFeature()) return;
   for (int n = 1; n <= kCoSysops; ++n) {
     const std::string name = slot.coSysops(n);
     // A name of blanks addresses nobody.
     if (TrimTrailing(name, ' ').empty()) continue;
     state.setReportTo(name);
-    PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+    PostThroughStateFile(ctx.state,
+                         [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
   }
 }
 
 void PostUserPart(RunContext& ctx, MessageKind kind) {
-  PostThroughStateFile(ctx.state, [&] { PostUserMessage(kind, ctx.nodeString, ctx.screen); });
+  PostThroughStateFile(ctx.state,
+                       [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString, ctx.screen); });
 }
 
 }  // namespace kivo

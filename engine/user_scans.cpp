@@ -7,7 +7,6 @@
 #include "common/midnight_block.h"
 #include "common/state_record.h"
 #include "engine/engine_log.h"
-#include "engine/fatal_error.h"
 #include "engine/posting/conditions.h"
 #include "engine/posting/posting.h"
 #include "engine/posting/template_expansion.h"
@@ -26,17 +25,11 @@ constexpr std::string_view kNoBirthdaysText = "No Birthday messages to send toda
 constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to send today...";
 constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
+constexpr std::string_view kNotResetText = "Upload/Download counters NOT reset.";
 
 void ShowRecord(EngineScreen& screen, int64_t recordNo) {
   screen.ShowAction(kScanningUsersText);
   screen.ShowResult("Reading user record #" + std::to_string(recordNo));
-}
-
-// Opens USERS.BBS for a scan; the error screen 8 and the end of the run when it cannot be.
-void OpenUsersOrEnd(EngineScreen& screen, UsersFile& users, std::string_view usersPath) {
-  if (!users.Open(usersPath).ok()) {
-    FatalError(screen, 8);
-  }
 }
 
 // The users the state record can name: records 0 to kMaxUserRecordNo.
@@ -78,7 +71,7 @@ class BirthdayAndSubscriptionScan {
     ReloadRunState(ctx_.state);
 
     UsersFile users;
-    OpenUsersOrEnd(ctx_.screen, users, usersPath_);
+    OpenUsersOrEnd(users, usersPath_, ctx_.screen, ctx_.nodeString);
     birthdays_.Create(kBirthdayListFile);
     const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
       if (!Nameable(recordNo)) return false;
@@ -141,7 +134,8 @@ class BirthdayAndSubscriptionScan {
       birthdays_.Append(user.name());
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
       PostThroughStateFile(ctx_.state, [&] {
-        PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
+        ctx_.tally +=
+            PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
       });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
@@ -185,6 +179,8 @@ class BirthdayAndSubscriptionScan {
 
   // The subscription reset: the user's record read afresh (the message's actions may have
   // changed it), the transfer counters set to RemoteAccess's new-user credits, written back.
+  // A record that cannot be rewritten (a USERS.BBS the run may read but not write) is logged
+  // with the reason, and the scan goes on.
   void ResetTransferCounters(int64_t recordNo) {
     LogLine(LogType::kInfo, kResetText, ctx_.nodeString);
     const uint8_t files = ctx_.configRa->newUserUploadCredit();
@@ -195,7 +191,10 @@ class BirthdayAndSubscriptionScan {
       record.setUploadsK(kilobytes);
       record.setDownloadsK(0);
     });
-    if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "rewrite");
+    if (!rc.ok()) {
+      LogUserRecordFailure("write", recordNo, usersPath_, rc, kNotResetText, ctx_.nodeString);
+      ++ctx_.tally.failedRecordChanges;
+    }
     ReloadRunState(ctx_.state);
     SaveRunState(ctx_.state);
   }
@@ -272,7 +271,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
   SaveRunState(ctx.state);
 
   UsersFile users;
-  OpenUsersOrEnd(ctx.screen, users, usersPath);
+  OpenUsersOrEnd(users, usersPath, ctx.screen, ctx.nodeString);
   NameListFile recipients;
   recipients.Create(kScanListFile);
   const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
