@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/commit_together.h"
 #include "platform/dos_error.h"
 
 namespace kivo {
@@ -52,6 +54,7 @@ std::string PadOrCut(std::string_view s, size_t width) {
 HudsonArea::~HudsonArea() { CloseAllQuietly(); }
 
 void HudsonArea::CloseAllQuietly() {
+  if (exportList_.isOpen()) (void)exportList_.Close();
   if (locked_) {
     (void)files_[kInfo].Unlock(kLockStart, kLockLength);
     locked_ = false;
@@ -380,14 +383,17 @@ ResultCode HudsonArea::WriteMessage() {
   int64_t sizes[kFileCount] = {-1, -1, -1, -1, -1};
   int64_t exportSize = kExportUntouched;
   ResultCode result = AppendRecords(sizes, exportSize);
-  // The records reach the disk before the counters that count them; a commit that fails is a
-  // failed save like a failed write, and is undone the same way.
-  if (result.ok()) result = CommitFiles({kTxt, kHdr, kToIdx, kIdx});
   bool countersTried = false;
   if (result.ok() && tookLock) {
     countersTried = true;
     if (!WriteCounters()) result = msgbase::kLockRefused;
-    if (result.ok()) result = CommitFiles({kInfo});
+  }
+  // One commit for every file the save wrote; a commit that fails is a failed save like a
+  // failed write, and is undone the same way.
+  if (result.ok()) result = CommitSave(countersTried);
+  if (exportList_.isOpen()) {
+    const ResultCode closed = exportList_.Close();
+    if (result.ok()) result = closed;
   }
   if (!result.ok()) {
     // The records must not stay without counters that count them: they go again, and
@@ -404,11 +410,11 @@ ResultCode HudsonArea::WriteMessage() {
   return ResultCode::Success();
 }
 
-ResultCode HudsonArea::CommitFiles(std::initializer_list<int> files) {
-  for (int i : files) {
-    if (ResultCode r = files_[i].Commit(); !r.ok()) return r;
-  }
-  return ResultCode::Success();
+ResultCode HudsonArea::CommitSave(bool withCounters) {
+  std::vector<SharedFile*> written = {&files_[kTxt], &files_[kHdr], &files_[kToIdx], &files_[kIdx]};
+  if (withCounters) written.push_back(&files_[kInfo]);
+  if (exportList_.isOpen()) written.push_back(&exportList_);
+  return CommitTogether(written);
 }
 
 ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize) {
@@ -472,28 +478,25 @@ ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& expo
 
 ResultCode HudsonArea::AppendExportEntry(uint16_t recordNumber, int64_t& exportSize) {
   const std::string name = ExportListName();
-  SharedFile list;
   ResultCode r;
   if (FileExists(name)) {
-    r = SharedFile::Open(name, ShareMode::kReadWrite, list);
+    r = SharedFile::Open(name, ShareMode::kReadWrite, exportList_);
     if (!r.ok()) return r;
-    if (r = list.GetSize(exportSize); !r.ok()) {
+    if (r = exportList_.GetSize(exportSize); !r.ok()) {
       exportSize = kExportUntouched;
-      (void)list.Close();
+      (void)exportList_.Close();
       return r;
     }
   } else {
-    r = SharedFile::Create(name, list);
+    r = SharedFile::Create(name, exportList_);
     if (!r.ok()) return r;
     exportSize = kExportCreated;
   }
   uint8_t entry[hudson::kExportEntrySize];
   StoreU16(entry, recordNumber);
-  r = list.Seek(static_cast<uint64_t>(std::max<int64_t>(exportSize, 0)));
-  if (r.ok()) r = list.Write(entry, sizeof entry);
-  if (r.ok()) r = list.Commit();
-  ResultCode closed = list.Close();
-  return r.ok() ? closed : r;
+  r = exportList_.Seek(static_cast<uint64_t>(std::max<int64_t>(exportSize, 0)));
+  if (r.ok()) r = exportList_.Write(entry, sizeof entry);
+  return r;
 }
 
 void HudsonArea::UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize) {

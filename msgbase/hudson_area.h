@@ -9,9 +9,10 @@
 // The update lock covers bytes 406 and 407 of MSGINFO.BBS in one lock: writers that lock byte
 // 406 and writers that lock byte 407 are both kept out. Message numbers and record positions
 // are taken only while it is held. A save that fails after appending truncates every file back
-// to its size before the save, writes no counters and releases the lock. The appended records
-// are committed to disk before the counters are written, and the counters before the lock is
-// released; a failed commit fails the save like a failed write.
+// to its size before the save, writes the counters back as they were and releases the lock.
+// The save ends, before the lock is released, with one commit of every file it wrote (the four
+// record files, the counters and the export list), issued together (platform/commit_together.h);
+// a failed commit of any of them fails the save like a failed write.
 //
 // The text is built in memory: up to 64 blocks of 255 characters (16320 characters); more is
 // dropped. Lines end with CR; a text that does not end with CR gets one at the save.
@@ -32,7 +33,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -122,8 +122,9 @@ class HudsonArea final : public MessageArea {
   // the save so that a failure can be undone.
   ResultCode AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize);
   ResultCode AppendExportEntry(uint16_t recordNumber, int64_t& exportSize);
-  // Commits the files named by index, in that order: 0, or the first failure.
-  ResultCode CommitFiles(std::initializer_list<int> files);
+  // The one commit of a save: the record files, the counters when `withCounters`, the export
+  // list when the save wrote one. 0, or the first failure.
+  ResultCode CommitSave(bool withCounters);
   // Puts the base back as it was before the save (under the lock).
   void UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize);
   // 0, the DOS error of the read, or 1 when MSGINFO.BBS is shorter than its record.
@@ -136,6 +137,7 @@ class HudsonArea final : public MessageArea {
   std::string directory_;
   int board_ = 0;
   std::array<SharedFile, kFileCount> files_;
+  SharedFile exportList_;  // ECHOMAIL.BBS or NETMAIL.BBS, open from its write to the commit
   bool open_ = false;
   bool locked_ = false;
 

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "msgbase/jam_crc.h"
+#include "platform/commit_together.h"
 #include "platform/dos_error.h"
 
 namespace kivo {
@@ -290,9 +291,6 @@ ResultCode JamArea::WriteMessage() {
   const OwnedRecord<BaseHeader> before = baseHeader_;
   int64_t sizes[3] = {-1, -1, -1};
   ResultCode result = AppendRecords(sizes);
-  // The records reach the disk before the base header that counts them; a commit that fails
-  // is a failed save like a failed write, and is undone the same way.
-  if (result.ok()) result = CommitAll();
   bool headerTried = false;
   if (result.ok()) {
     baseHeader_->setActiveMsgs(baseHeader_->activeMsgs() + 1);
@@ -300,9 +298,11 @@ ResultCode JamArea::WriteMessage() {
     if (outermost) {
       headerTried = true;
       result = WriteBaseHeader();
-      if (result.ok()) result = jhr_.Commit();
     }
   }
+  // One commit for the three files, the base header included; a commit that fails is a failed
+  // save like a failed write, and is undone the same way.
+  if (result.ok()) result = CommitAll();
   if (!result.ok()) {
     // The counters must count what the files hold: the message goes again, and a base header
     // that may be half written is put back as it was found.
@@ -320,10 +320,8 @@ ResultCode JamArea::WriteMessage() {
 }
 
 ResultCode JamArea::CommitAll() {
-  for (SharedFile* f : {&jdt_, &jhr_, &jdx_}) {
-    if (ResultCode r = f->Commit(); !r.ok()) return r;
-  }
-  return ResultCode::Success();
+  SharedFile* const written[] = {&jdt_, &jhr_, &jdx_};
+  return CommitTogether(written);
 }
 
 ResultCode JamArea::AppendRecords(int64_t (&sizes)[3]) {

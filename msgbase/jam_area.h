@@ -8,10 +8,11 @@
 //
 // The update lock is byte 0 of ".JHR", the same byte jamlib-based tossers and readers lock;
 // message numbers and file offsets are taken only while it is held. A save that fails after it
-// started appending truncates the three files back to their sizes before the save, writes no
-// base header and releases the lock. The appended records are committed to disk before the
-// base header is written, and the header before the lock is released; a failed commit fails
-// the save like a failed write.
+// started appending truncates the three files back to their sizes before the save, writes the
+// base header back as it was and releases the lock. The save ends, before the lock is
+// released, with one commit of the three files (the base header in ".JHR" with them), issued
+// together (platform/commit_together.h); a failed commit of any of them fails the save like a
+// failed write.
 //
 // Texts longer than 4000 characters are kept in a temporary file in the current directory
 // while they are built (see JamText); the file is deleted after the save, whatever its outcome.
@@ -102,7 +103,7 @@ class JamArea final : public MessageArea {
   // Under the lock: appends text, header and index; `sizes` receives each file's size before.
   ResultCode AppendRecords(int64_t (&sizes)[3]);
   void UndoAppend(const int64_t (&sizes)[3]);
-  // Commits the text, header and index files: 0, or the first failure.
+  // Commits the text, header and index files together: 0, or the first failure.
   ResultCode CommitAll();
 
   std::string basePath_;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,8 @@ class SharedFile {
   // failed commit is a write fault, 29, unless errno says more). Data whose commit failed may
   // be lost in a crash; a writer treats it as a failed write.
   [[nodiscard]] ResultCode Commit();
+  // Several files at once: platform/commit_together.h.
+  friend ResultCode CommitTogether(std::span<SharedFile* const> files);
   // Closes the file and releases its locks; answers the DOS error of the close (6 when it was
   // not open). The object is closed afterwards even when an error is answered.
   [[nodiscard]] ResultCode Close();

@@ -258,6 +258,54 @@ TEST(FaultCodes, AFailedReadWriteOrCommitReachesTheCallerAsItsCode) {
   }
 }
 
+// A save ends with one commit of every file it wrote. When the commit of any one of them fails,
+// the save answers the write fault and the base is byte for byte as before it; the next save,
+// without the fault, commits them all again.
+TEST(FaultCodes, ACommitThatFailsForAnyOneFileFailsTheSaveAndRollsItBack) {
+  struct Format {
+    const char* name;
+    bool jam;
+    uint64_t files;  // the files one save of FaultyPost writes
+  } formats[] = {
+      {"Hudson: four record files, the counters and ECHOMAIL.BBS", false, 6},
+      {"JAM: .JDT, .JHR and .JDX", true, 3},
+  };
+  for (const Format& format : formats) {
+    SCOPED_TRACE(format.name);
+    TempDir tmp;
+    ScopedCwd cwd(tmp.path());
+    const fs::path dir = tmp.path() / "base";
+    fs::create_directories(dir);
+    const std::string id = format.jam ? JamId(dir / "echo") : HudsonId(4, dir);
+    if (format.jam) MakeEmptyJamBase(dir / "echo");
+    ASSERT_EQ(PostToArea(id, FaultyPost(false)), 0);  // the export list exists from now on
+    ResetFileOpCounts();
+    ASSERT_EQ(PostToArea(id, FaultyPost(false)), 0);
+    EXPECT_EQ(FileOpCount(FileOp::kSync), format.files) << "one commit of every file written";
+
+    for (uint64_t failing = 1; failing <= format.files; ++failing) {
+      SCOPED_TRACE("the commit of file " + std::to_string(failing) + " fails");
+      const Snapshot before = SnapshotDir(dir);
+      {
+        ScopedFileFault fault(FileOp::kSync, failing, EIO);
+        EXPECT_EQ(PostToArea(id, FaultyPost(false)), 29);
+        EXPECT_EQ(FileFaultsFired(), 1u);
+      }
+      EXPECT_TRUE(SnapshotDir(dir) == before) << "the failed save changed the base";
+    }
+    ASSERT_EQ(PostToArea(id, FaultyPost(false)), 0);
+    if (format.jam) {
+      const readers::JamBase base = readers::ReadJamBase(dir / "echo");
+      EXPECT_TRUE(base.consistent()) << base.ProblemsText();
+      EXPECT_EQ(base.messages.size(), 3u);
+    } else {
+      const readers::HudsonBase base = readers::ReadHudsonBase(dir);
+      EXPECT_TRUE(base.consistent()) << base.ProblemsText();
+      EXPECT_EQ(base.messages.size(), 3u);
+    }
+  }
+}
+
 // Runs one post in a child process whose files may not grow past `limit` bytes (SIGXFSZ
 // ignored, so the write answers "file too large", which is disk full). Answers the save's code.
 int PostUnderFileSizeLimit(const std::string& areaId, const Post& post, rlim_t limit) {

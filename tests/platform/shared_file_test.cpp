@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commit_together.h"
 #include "platform/file_faults.h"
 #include "tests/support/temp_dir.h"
 
@@ -206,6 +207,32 @@ TEST_F(SharedFileTest, FaultHookCountsAndFiresDeterministically) {
   EXPECT_EQ(SharedFile::Open("F.DAT", ShareMode::kReadOnly, file), 0);
   EXPECT_EQ(FileFaultsFired(), 0u);
   DisarmFileFaults();
+}
+
+// Several files committed at once answer as their commits one by one would: 0 when every one
+// is on disk, else the first failure in the order given, every file passing the fault hook.
+TEST_F(SharedFileTest, CommitTogetherAnswersTheFirstFailureInOrder) {
+  std::vector<SharedFile> files(3);
+  for (size_t i = 0; i < files.size(); ++i) {
+    ASSERT_EQ(SharedFile::Create("F" + std::to_string(i) + ".DAT", files[i]), 0);
+    ASSERT_EQ(files[i].Write("data", 4), 0);
+  }
+  std::vector<SharedFile*> all;
+  for (SharedFile& f : files) all.push_back(&f);
+  ResetFileOpCounts();
+  EXPECT_EQ(CommitTogether(all), 0);
+  EXPECT_EQ(FileOpCount(FileOp::kSync), 3u);
+  {
+    ScopedFileFault fault(FileOp::kSync, 2, ENOSPC);
+    EXPECT_EQ(CommitTogether(all), 39);
+    EXPECT_EQ(FileOpCount(FileOp::kSync), 3u);  // the others were committed all the same
+  }
+  {
+    ScopedFileFault fault(FileOp::kSync, 3, EIO, kFaultForever);
+    (void)files[0].Close();
+    EXPECT_EQ(CommitTogether(all), 6);  // the closed one comes first
+  }
+  EXPECT_EQ(CommitTogether(std::span<SharedFile* const>(all).subspan(1)), 0);
 }
 
 TEST_F(SharedFileTest, FileAndDirectoryHelpers) {
