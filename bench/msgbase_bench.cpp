@@ -10,6 +10,8 @@
 // on disk would add. Every round measures the three sides in turns, each on a fresh base; the
 // figures are the medians of the rounds, the ratios the medians of each round's ratios. It runs
 // on the temporary directory's file system and on tmpfs, where commits cost next to nothing.
+// Beside them it measures the file system's own pace, one file appended and committed as often:
+// a save writes three files or more and cannot be durable faster.
 // Without crashmail (scripts/setup-peers installs it) only our rates are printed.
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,6 +83,26 @@ class Place {
     fs::create_directories(base.parent_path());
     kivo::WriteEmptyJamBase(base);
     return OurRate("J" + base.string(), count_);
+  }
+
+  // The file system's own pace: one file that gets a message's worth of bytes appended and
+  // committed (fdatasync) `count` times. No save of a base, which writes three files or more,
+  // can be durable faster than this.
+  double DurableAppends() {
+    const fs::path file = Fresh("appends") / "APPENDS";
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) Fail("cannot create " + file.string());
+    const std::string bytes(700, 'x');
+    const double seconds = kivo::bench::SecondsOf([&] {
+      for (int n = 0; n < count_; ++n) {
+        if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            fdatasync(fd) != 0) {
+          Fail("a durable append failed");
+        }
+      }
+    });
+    close(fd);
+    return count_ / seconds;
   }
 
   // Crashmail tossing the packets into a fresh base, then one sync of the base's file system.
@@ -158,7 +180,8 @@ void RunIn(const fs::path& dir, const char* where, int count, int rounds,
   Place place(dir, count, peers);
   const bool withCrashmail = peers.WhyMissing(kivo::test::kNeedCrashmail).empty();
   std::vector<std::function<double()>> sides = {[&] { return place.Hudson(); },
-                                                [&] { return place.Jam(); }};
+                                                [&] { return place.Jam(); },
+                                                [&] { return place.DurableAppends(); }};
   if (withCrashmail) sides.emplace_back([&] { return place.Crashmail(); });
   const std::vector<std::vector<double>> rates = kivo::bench::InTurns(rounds, sides);
 
@@ -166,16 +189,21 @@ void RunIn(const fs::path& dir, const char* where, int count, int rounds,
   std::printf("msgbase, %d messages a round, %d rounds, on %s\n", count, rounds, where);
   std::printf("  kivo Hudson save                  %10.1f messages/s\n", Median(rates[0]));
   std::printf("  kivo JAM save                     %10.1f messages/s\n", Median(rates[1]));
+  std::printf("  one file appended and committed   %10.1f times/s (the file system's pace)\n",
+              Median(rates[2]));
   if (!withCrashmail) {
     std::printf("  crashmail toss + sync             (not run: %s)\n",
                 peers.WhyMissing(kivo::test::kNeedCrashmail).c_str());
     return;
   }
-  std::printf("  crashmail JAM toss + one sync     %10.1f messages/s\n", Median(rates[2]));
+  std::printf("  crashmail JAM toss + one sync     %10.1f messages/s\n", Median(rates[3]));
   kivo::bench::PrintRatio("ratio Hudson / (crashmail + sync)",
-                          kivo::bench::MedianRatio(rates[0], rates[2]), targets.hudson, true);
+                          kivo::bench::MedianRatio(rates[0], rates[3]), targets.hudson, true);
   kivo::bench::PrintRatio("ratio JAM / (crashmail + sync)",
-                          kivo::bench::MedianRatio(rates[1], rates[2]), targets.jam, true);
+                          kivo::bench::MedianRatio(rates[1], rates[3]), targets.jam, true);
+  std::printf(
+      "  (one file's durable appends / (crashmail + sync): %.3f, the most a save could reach)\n",
+      kivo::bench::MedianRatio(rates[2], rates[3]));
 }
 
 }  // namespace

@@ -15,9 +15,10 @@
 //
 // The engine is KIVO_BIN_DIR/kivo, or bin/kivo of the build directory this program lies in.
 // The sides run in turns, after one warm-up round that is not counted, so that both read from
-// the page cache; each figure is the median of the rounds. Before every run of the engine
-// KIVO.DAT, the node's mark, KIVO.LOG and the message base are removed (untimed), so every run
-// handles the session afresh and posts the same four messages; each run is checked for them.
+// the page cache; each figure is the median of the rounds. Before every run of the engine the
+// installation is put back as it was before the session (untimed): KIVO.DAT as a new system
+// has it, an empty Hudson base, no node mark and no log; so every run handles the session
+// afresh and posts the same four messages into an existing base. Each run is checked for them.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include "bench/bench_util.h"
+#include "common/state_record.h"
+#include "msgbase/message_area.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"
@@ -64,14 +67,33 @@ void WriteLog(const fs::path& file, uint64_t bytes, const std::string& caller) {
   if (!out) Fail("cannot write " + file.string());
 }
 
-void RemoveRunFiles(const fs::path& work, const fs::path& msgBase) {
-  fs::remove(work / "KIVO.DAT");
+const char* const kHudsonFiles[] = {"MSGINFO.BBS", "MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS",
+                                    "MSGTOIDX.BBS"};
+
+// What every run starts from, kept in `stash`: KIVO.DAT as a new installation has it (its last
+// session another) and an empty Hudson base, made once.
+void MakeStash(const fs::path& stash, const fs::path& msgBase) {
+  fs::create_directories(stash);
+  kivo::test::ScopedCwd cwd(stash);
+  (void)kivo::CreateStateFile("C:\\RA\\FILES\\", "C:\\RA\\MSGBASE\\");
+  // The writer makes a missing base at its first open.
+  if (!kivo::CloseArea(kivo::OpenArea("H001" + msgBase.string() + "/"))) {
+    Fail("cannot make the empty Hudson base");
+  }
+  for (const char* name : kHudsonFiles) fs::copy_file(msgBase / name, stash / name);
+}
+
+// Puts the installation back as it was before the session (untimed): KIVO.DAT and the base from
+// the stash, no node mark, no log, no export lists; so every run handles the session afresh and
+// posts the same four messages into an existing base.
+void ResetRunFiles(const fs::path& stash, const fs::path& work, const fs::path& msgBase) {
+  const auto copy = fs::copy_options::overwrite_existing;
+  fs::copy_file(stash / "KIVO.DAT", work / "KIVO.DAT", copy);
   fs::remove(work / "KIVONODE.001");
   fs::remove(work / "KIVO.LOG");
-  for (const char* name : {"MSGINFO.BBS", "MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS",
-                           "ECHOMAIL.BBS", "NETMAIL.BBS"}) {
-    fs::remove(msgBase / name);
-  }
+  for (const char* name : kHudsonFiles) fs::copy_file(stash / name, msgBase / name, copy);
+  fs::remove(msgBase / "ECHOMAIL.BBS");
+  fs::remove(msgBase / "NETMAIL.BBS");
 }
 
 }  // namespace
@@ -119,6 +141,9 @@ int main(int argc, char** argv) {
   const fs::path log = root / "RA" / "RA.LOG";
   WriteLog(log, logMegabytes * 1024 * 1024, caller);
 
+  const fs::path stash = root / "STASH";
+  MakeStash(stash, msgBase);
+
   kivo::bench::Environment env(kivo::NodeOneEnvironment(root.path()));
   const auto engineRun = [&] { kivo::bench::Spawn({kivo.string()}, env.get()); };
   const auto floor = [&] {
@@ -135,7 +160,7 @@ int main(int argc, char** argv) {
 
   const std::vector<std::vector<double>> times =
       kivo::bench::InTurns(rounds, {[&] {
-                                      RemoveRunFiles(work, msgBase);
+                                      ResetRunFiles(stash, work, msgBase);
                                       const double seconds = kivo::bench::SecondsOf(engineRun);
                                       checkRun();
                                       return seconds;

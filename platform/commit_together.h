@@ -2,15 +2,17 @@
 //
 // Each file is committed as SharedFile::Commit commits it (fdatasync), and the answer is 0 only
 // when every one of them is on disk; no file system is synced as a whole and no weaker call
-// stands in for a commit. What differs is how the commits are issued: all together, through
-// io_uring, so that the kernel runs them at the same time and a journaling file system joins
-// them into one journal commit, instead of waiting for each in turn. Where that cannot help,
-// they are issued one after the other: on a file system that keeps its files in memory (tmpfs,
-// ramfs), which has nothing to write and whose commits cost less than handing them over; for a
-// single file; and when the kernel offers no io_uring (it is then not asked again).
+// stands in for a commit. What differs from committing them one by one is that the disk gets
+// all the files' data together: the write-back of every file is started first, at once
+// (sync_file_range, which only starts writes and promises nothing), and the files are then
+// committed in turn. The first commit thereby carries the journal transaction that holds every
+// file's new blocks and size, and the later ones find little or nothing left to wait for, so a
+// journaling file system makes one journal commit of the save. (Handing the commits to the
+// kernel all at once, through io_uring or one thread each, was measured too: on ext4 it was
+// slower than this, the concurrent commits contending for the journal.)
 //
 // Every file passes the fault hook of file_faults.h (as FileOp::kSync) in the order given,
-// before any commit is issued; a fault that fires there is that file's failure.
+// before anything is written back; a fault that fires there is that file's failure.
 #pragma once
 
 #include <span>
