@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_util.h"
@@ -32,6 +33,7 @@
 #include "msgbase/message_area.h"
 #include "platform/clock.h"
 #include "platform/file_faults.h"
+#include "platform/file_stamp.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 #include "tools/config_ra_builder.h"
@@ -171,6 +173,14 @@ void RunIn(const fs::path& dir, int users, int rounds) {
   kivo::test::ScopedCwd cwd(dir / "KIVO");
   // The first run of the new system creates KIVO.DAT; the passes come on later days.
   RunEngineAt({.year = 1996, .month = 12, .day = 23, .hour = 9, .dayOfWeek = 1});
+  // As on a real system, the configuration was saved well before the day's pass: the engine
+  // trusts its stamp only once the file has settled (engine/state_file.h), and until then
+  // reads it again at every look.
+  for (int i = 0; i < 100; ++i) {
+    const std::optional<kivo::FileStamp> stamp = kivo::StampOf("KIVO.CFG");
+    if (stamp && kivo::IsSettled(*stamp)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 
   const int messages = users + 1;
   int month = 0;  // rounds since December 1996

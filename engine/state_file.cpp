@@ -97,6 +97,8 @@ void StopKeeping() {
 struct LastConfigRead {
   KivoConfig config;
   std::optional<FileStamp> stamp;
+  // A copy of `config` to share, made at the first call for one after each read.
+  std::shared_ptr<const KivoConfig> shared;
 };
 
 LastConfigRead& LastRead() {
@@ -110,6 +112,7 @@ LastConfigRead& LastRead() {
 ResultCode ReadMainAndMidnight(LastConfigRead& last) {
   const std::optional<FileStamp> before = StampOf(KivoConfig::kFileName);
   last.stamp.reset();
+  last.shared.reset();
   const ResultCode rc = last.config.LoadMainAndMidnight(KivoConfig::kFileName);
   if (rc.ok() && before && IsSettled(*before)) last.stamp = before;
   return rc;
@@ -223,6 +226,13 @@ const KivoConfig& CurrentConfig() {
   return last.config;
 }
 
+std::shared_ptr<const KivoConfig> CurrentConfigShared() {
+  (void)CurrentConfig();
+  LastConfigRead& last = LastRead();
+  if (!last.shared) last.shared = std::make_shared<const KivoConfig>(last.config);
+  return last.shared;
+}
+
 std::unique_ptr<KivoConfig> CurrentConfigCopy() {
   return std::make_unique<KivoConfig>(CurrentConfig());
 }
@@ -235,6 +245,7 @@ void ReadWholeConfig(KivoConfig& runConfig) {
   }
   last.config = runConfig;
   last.stamp.reset();
+  last.shared.reset();
   if (before && IsSettled(*before)) last.stamp = before;
 }
 

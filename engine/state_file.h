@@ -141,6 +141,11 @@ void StateAfterSavedMessage();
 // valid for the run; the next call may change what it shows. Block 3 is not read here.
 const KivoConfig& CurrentConfig();
 
+// CurrentConfig() as an object the caller may keep, unchanged, for as long as it likes: the
+// same object for every call while KIVO.CFG stays as it was, a new one after each read, so
+// that a posting call holds the configuration of its start without a copy of its own.
+std::shared_ptr<const KivoConfig> CurrentConfigShared();
+
 // A copy of CurrentConfig() of the caller's own, for a walk over message slots that must not
 // change while the walk posts (each post re-reads the configuration).
 std::unique_ptr<KivoConfig> CurrentConfigCopy();

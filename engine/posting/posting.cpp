@@ -1,5 +1,6 @@
 #include "engine/posting/posting.h"
 
+#include <memory>
 #include <optional>
 
 #include "common/kivo_config.h"
@@ -39,7 +40,7 @@ std::string LowerCase(std::string_view text) {
 class Posting {
  public:
   Posting(std::string_view nodeText, EngineScreen& screen)
-      : config_(CurrentConfig()), node_(nodeText), screen_(screen) {
+      : config_(CurrentConfigShared()), node_(nodeText), screen_(screen) {
     (void)OpenLog(node_);
     ReadStateFile(state());
     SetMessageDefaults(message_);
@@ -47,8 +48,8 @@ class Posting {
 
   StateRecord& state() { return state_.view(); }
   PendingMessage& message() { return message_; }
-  const KivoConfig& config() const { return config_; }
-  ConstSystemSetup setup() const { return config_.main().setup(); }
+  const KivoConfig& config() const { return *config_; }
+  ConstSystemSetup setup() const { return config_->main().setup(); }
   const std::string& node() const { return node_; }
   EngineScreen& screen() { return screen_; }
 
@@ -63,7 +64,7 @@ class Posting {
       Warn("No message #" + std::to_string(n) + " to post (message numbers are 1 to 10)");
       return std::nullopt;
     }
-    return config_.message(kind, n);
+    return config_->message(kind, n);
   }
 
   void Count(std::string_view counterName) {
@@ -136,7 +137,7 @@ class Posting {
   const PostingTally& tally() const { return tally_; }
 
  private:
-  KivoConfig config_;
+  std::shared_ptr<const KivoConfig> config_;
   OwnedRecord<StateRecord> state_;
   PendingMessage message_;
   std::string node_;
