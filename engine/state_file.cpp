@@ -183,7 +183,8 @@ StateKeeping::~StateKeeping() {
   if (!active_) return;
   try {
     WriteHeldRecord();
-  } catch (const RuntimeError&) {
+  } catch (...) {
+    // The run is ending on another error already; a destructor reports nothing.
   }
   StopKeeping();
 }
