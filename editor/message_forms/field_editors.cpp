@@ -3,19 +3,13 @@
 #include <algorithm>
 
 #include "editor/message_forms/form_colours.h"
+#include "editor/ui/editor_keys.h"
 #include "editor/ui/status_line.h"
 #include "platform/keyboard.h"
 
 namespace kivo::editor {
 
 namespace {
-
-bool IsLeaveKey(KeyCode key) {
-  const uint8_t c = KeyChar(key);
-  return key == keys::kEnter || key == keys::kTab || c == '\r' || c == '\t';
-}
-bool IsEscape(KeyCode key) { return key == keys::kEscape || KeyChar(key) == 0x1B; }
-bool IsSpace(KeyCode key) { return KeyChar(key) == ' '; }
 
 // Handles F1, F3 and F5 in a field that is not a line field: true when the field is left.
 bool HandleFunctionKey(EditorContext& context, KeyCode key, FieldHelp help, bool formKeys,
@@ -98,11 +92,11 @@ void EditChoice(EditorContext& context, const ChoiceField& field, int& index, Fi
                             form_colour::kCurrent);
     PlaceCursor(context, field.column, field.row);
     const KeyCode key = context.keyboard.ReadKey();
-    if (IsSpace(key)) {
+    if (IsSpaceKey(key)) {
       index = (index + 1) % count;
     } else if (IsLeaveKey(key)) {
       break;
-    } else if (IsEscape(key)) {
+    } else if (IsEscapeKey(key)) {
       flow.escaped = true;
       break;
     } else if (HandleFunctionKey(context, key, field.help, field.formKeys, flow)) {
@@ -219,14 +213,14 @@ void EditFlagGrid(EditorContext& context, const FlagGrid& grid, FlagValues& flag
       flag = (flag + 7) % 8;
     } else if (key == keys::kRight) {
       flag = (flag + 1) % 8;
-    } else if (IsSpace(key) && cycleSize > 0) {
+    } else if (IsSpaceKey(key) && cycleSize > 0) {
       const size_t at = grid.cycle.find(value);
       // A character outside the cycle starts it again from its first value.
       value = at == std::string_view::npos ? grid.cycle[0]
                                            : grid.cycle[(at + 1) % static_cast<size_t>(cycleSize)];
     } else if (IsLeaveKey(key)) {
       break;
-    } else if (IsEscape(key)) {
+    } else if (IsEscapeKey(key)) {
       flow.escaped = true;
       break;
     } else {
@@ -259,12 +253,12 @@ void EditDayOfWeek(EditorContext& context, int row, FieldHelp help, int& day, Fi
       shown = shown == 1 ? 7 : shown - 1;
     } else if (key == keys::kRight) {
       shown = shown == 7 ? 1 : shown + 1;
-    } else if (key == keys::kEnter || KeyChar(key) == '\r') {
+    } else if (IsEnterKey(key)) {
       day = shown;
       break;
-    } else if (key == keys::kTab || KeyChar(key) == '\t') {
+    } else if (IsTabKey(key)) {
       break;
-    } else if (IsEscape(key)) {
+    } else if (IsEscapeKey(key)) {
       flow.escaped = true;
       break;
     } else if (key == FunctionKey(5)) {

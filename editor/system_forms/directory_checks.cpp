@@ -6,6 +6,7 @@
 #include "editor/system_forms/form_look.h"
 #include "editor/system_forms/setup_paths.h"
 #include "editor/system_forms/warning_window.h"
+#include "editor/ui/editor_keys.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {
@@ -51,7 +52,7 @@ void AskToCreate(EditorContext& context, std::string_view directory) {
     context.screen.SetCursorVisible(true);
     const KeyCode key = context.keyboard.ReadKey();
     const char c = static_cast<char>(KeyChar(key));
-    if (key == keys::kEscape || c == 0x1B) break;
+    if (IsEscapeKey(key)) break;
     if (c == 'Y' || c == 'y') {
       if (MakeDirectoryWithRetries(directory)) {
         answer("   Directory Created....", "");

@@ -9,6 +9,7 @@
 #include "editor/system_forms/command_line_check.h"
 #include "editor/system_forms/form_look.h"
 #include "editor/system_forms/warning_window.h"
+#include "editor/ui/editor_keys.h"
 #include "editor/ui/line_field.h"
 #include "editor/ui/status_line.h"
 
@@ -152,12 +153,11 @@ class ExternalProgramForm {
       screen.SetCursor(windows().ScreenColumn(kMarkColumn), windows().ScreenRow(kMarkRow));
       screen.SetCursorVisible(true);
       const KeyCode key = context_.keyboard.ReadKey();
-      const uint8_t c = KeyChar(key);
-      if (c == ' ') {
+      if (IsSpaceKey(key)) {
         entry_.setActive(!entry_.active());
-      } else if (key == keys::kEnter || c == '\r' || key == keys::kTab || c == '\t') {
+      } else if (IsLeaveKey(key)) {
         break;
-      } else if (key == keys::kEscape || c == 0x1B) {
+      } else if (IsEscapeKey(key)) {
         DrawMark(kFormValue);
         screen.SetCursorVisible(false);
         return false;

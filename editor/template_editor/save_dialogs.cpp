@@ -1,7 +1,7 @@
 #include "editor/template_editor/save_dialogs.h"
 
-#include "editor/template_editor/template_keys.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_keys.h"
 #include "editor/ui/line_field.h"
 
 namespace kivo::editor {

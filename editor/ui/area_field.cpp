@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/ui/editor_keys.h"
 #include "editor/ui/line_field.h"
 
 namespace kivo::editor {
@@ -25,10 +26,6 @@ std::string ThreeDigits(int number) {
   char text[16];
   std::snprintf(text, sizeof text, "%03d", number);
   return text;
-}
-
-bool IsKey(KeyCode key, KeyCode code, uint8_t character) {
-  return key == code || KeyChar(key) == character;
 }
 
 }  // namespace
@@ -78,11 +75,11 @@ AreaEditResult EditAreaType(EditorContext& context, std::string& area, const Are
     screen.SetCursor(spec.typeColumn, spec.typeRow);
     screen.SetCursorVisible(true);
     const KeyCode key = context.keyboard.ReadKey();
-    if (KeyChar(key) == ' ') {
+    if (IsSpaceKey(key)) {
       shown = shown == AreaType::kJam ? AreaType::kHudson : AreaType::kJam;
-    } else if (IsKey(key, keys::kEnter, '\r') || IsKey(key, keys::kTab, '\t')) {
+    } else if (IsLeaveKey(key)) {
       done = true;
-    } else if (IsKey(key, keys::kEscape, 0x1B)) {
+    } else if (IsEscapeKey(key)) {
       result.escaped = done = true;
     } else if (key == FunctionKey(1)) {
       context.help.Show(spec.typeHelpTopic);
