@@ -11,10 +11,8 @@ constexpr std::string_view kWarningTitle = " !!! Warning !!! ";
 // Opens a warning window by its corners (the right column is the shadow's) with its title
 // centred on row 3.
 void OpenWarning(EditorContext& context, WindowRect corners) {
-  const WindowRect rect = FrameLeftOfShadow(corners);
-  context.windows.Open(rect, form_colour::kWarning, form_colour::kWarning);
-  const int column = (rect.width() - static_cast<int>(kWarningTitle.size())) / 2 + 1;
-  context.windows.WriteAt(column, 3, kWarningTitle, form_colour::kWarningTitle);
+  context.windows.Open(FrameLeftOfShadow(corners), form_colour::kWarning, form_colour::kWarning);
+  context.windows.WriteCentred(3, kWarningTitle, form_colour::kWarningTitle);
   context.screen.SetCursorVisible(false);
 }
 

@@ -29,9 +29,7 @@ class WarningWindow {
         window_(context.windows, frame_, text, text) {}
 
   void Line(int row, std::string_view text, uint8_t attribute) {
-    const int inside = frame_.width() - 2;
-    const int column = 2 + (inside - static_cast<int>(text.size())) / 2;
-    context_.windows.WriteAt(column, row, text, attribute);
+    context_.windows.WriteCentred(row, text, attribute);
   }
 
   // Waits for a key that answers the question: true for yes, false for no.

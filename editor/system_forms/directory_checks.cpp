@@ -39,13 +39,13 @@ void AskToCreate(EditorContext& context, std::string_view directory) {
   ScopedWindow window(context.windows, FrameLeftOfShadow(kQuestionCorners), kQuestionFill,
                       kQuestionFill);
   WindowStack& windows = context.windows;
-  WriteCentredInFrame(windows, kQuestionRow, "Create Directory Yes/No?", kQuestionText);
+  windows.WriteCentred(kQuestionRow, "Create Directory Yes/No?", kQuestionText);
   auto answer = [&](const std::string& first, const std::string& second) {
     windows.WriteAt(2, kAnswerRow,
                     std::string(static_cast<size_t>(windows.current().width() - 2), ' '),
                     kQuestionFill);
-    WriteCentredInFrame(windows, kAnswerRow, first, kQuestionText);
-    if (!second.empty()) WriteCentredInFrame(windows, kAnswerRow + 1, second, kQuestionText);
+    windows.WriteCentred(kAnswerRow, first, kQuestionText);
+    if (!second.empty()) windows.WriteCentred(kAnswerRow + 1, second, kQuestionText);
   };
   for (;;) {
     context.screen.SetCursor(windows.ScreenColumn(kCursorColumn), windows.ScreenRow(kQuestionRow));

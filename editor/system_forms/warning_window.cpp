@@ -20,10 +20,10 @@ class OpenWarning {
   OpenWarning(EditorContext& context, const Warning& warning)
       : window_(context.windows, FrameLeftOfShadow(warning.corners), kWarningFill, kWarningFill) {
     context.screen.SetCursorVisible(false);
-    WriteCentredInFrame(context.windows, kTitleRow, " !!! Warning !!! ", kWarningTitle);
+    context.windows.WriteCentred(kTitleRow, " !!! Warning !!! ", kWarningTitle);
     int row = kFirstLineRow;
     for (const std::string& line : warning.lines) {
-      WriteCentredInFrame(context.windows, row++, line, kWarningText);
+      context.windows.WriteCentred(row++, line, kWarningText);
     }
   }
 
@@ -32,14 +32,6 @@ class OpenWarning {
 };
 
 }  // namespace
-
-void WriteCentredInFrame(WindowStack& windows, int row, const std::string& text,
-                         uint8_t attribute) {
-  const int inside = windows.current().width() - 2;
-  const int length = static_cast<int>(text.size());
-  const int column = 2 + (inside > length ? (inside - length) / 2 : 0);
-  windows.WriteAt(column, row, text, attribute);
-}
 
 void ShowWarningFor(EditorContext& context, const Warning& warning,
                     std::chrono::milliseconds duration) {

@@ -29,7 +29,4 @@ void ShowWarningFor(EditorContext& context, const Warning& warning,
 // Shows `warning` until a key is pressed, then closes it.
 void ShowWarningUntilKey(EditorContext& context, const Warning& warning);
 
-// Writes `text` centred on `row` of the current window (between its frame columns).
-void WriteCentredInFrame(WindowStack& windows, int row, const std::string& text, uint8_t attribute);
-
 }  // namespace kivo::editor

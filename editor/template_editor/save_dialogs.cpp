@@ -20,11 +20,6 @@ constexpr WindowRect kQuestionWindow = FrameLeftOfShadow({22, 8, 54, 11});
 constexpr uint8_t kQuestionAttribute = Attr(colour::kYellow, colour::kBlue);
 constexpr uint8_t kQuestionNameAttribute = Attr(colour::kLightGrey, colour::kBlue);
 
-// The column at which `text` stands centred in the window `rect`.
-int CentredColumn(WindowRect rect, std::string_view text) {
-  return (rect.width() - static_cast<int>(text.size())) / 2 + 1;
-}
-
 }  // namespace
 
 std::string AskSaveAsName(EditorContext& context, const std::string& currentName) {
@@ -49,10 +44,8 @@ bool AskSaveTemplate(EditorContext& context, std::string_view name) {
   ScopedWindow window(context.windows, kQuestionWindow, kQuestionAttribute, kQuestionAttribute);
   constexpr std::string_view kQuestion = "Save Template YES/no?";
   const std::string shownName = "( " + std::string(name) + " )";
-  context.windows.WriteAt(CentredColumn(kQuestionWindow, kQuestion), 2, kQuestion,
-                          kQuestionAttribute);
-  context.windows.WriteAt(CentredColumn(kQuestionWindow, shownName), 3, shownName,
-                          kQuestionNameAttribute);
+  context.windows.WriteCentred(2, kQuestion, kQuestionAttribute);
+  context.windows.WriteCentred(3, shownName, kQuestionNameAttribute);
   context.screen.SetCursorVisible(false);
   for (;;) {
     const KeyCode key = context.keyboard.ReadKey();
