@@ -125,9 +125,9 @@ class ConditionsDialog {
 
   void DrawValueLines() const {
     WindowStack& w = context_.windows;
-    w.WriteAt(41, 5, "Change SecLevel to  [-----]", form_colour::kText);
-    w.WriteAt(41, 6, "Inc.[-----]  to Max.[-----]", form_colour::kText);
-    w.WriteAt(41, 7, "Dec.[-----]  to Min.[-----]", form_colour::kText);
+    w.WriteAt(41, 5, "Change SecLevel to  [-----]", kMessageFormColours.text);
+    w.WriteAt(41, 6, "Inc.[-----]  to Max.[-----]", kMessageFormColours.text);
+    w.WriteAt(41, 7, "Dec.[-----]  to Min.[-----]", kMessageFormColours.text);
     const ValueLine* line = ChosenLine();
     if (line == nullptr) return;
     DrawNumber(context_, ValueField(*line, false), record_.secLevelValue());
@@ -139,10 +139,10 @@ class ConditionsDialog {
   void DrawValues(bool actionsActive) const {
     context_.windows.WriteAt(
         14, 2, "Conditions",
-        actionsActive ? form_colour::kHeadingInactive : form_colour::kHeadingActive);
+        actionsActive ? kMessageFormColours.headingInactive : kMessageFormColours.headingActive);
     context_.windows.WriteAt(
         53, 2, "Actions",
-        actionsActive ? form_colour::kHeadingActive : form_colour::kHeadingInactive);
+        actionsActive ? kMessageFormColours.headingActive : kMessageFormColours.headingInactive);
     DrawNumber(context_, kMinSecField, record_.minSecLevel());
     DrawNumber(context_, kMaxSecField, record_.maxSecLevel());
     DrawNumber(context_, kMinAgeField, record_.minAge());

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "editor/system_forms/form_look.h"
 #include "editor/system_forms/setup_paths.h"
 #include "editor/system_forms/warning_window.h"
 #include "editor/ui/editor_keys.h"
+#include "editor/ui/form_colours.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {
@@ -19,8 +19,9 @@ constexpr size_t kPathCapacity = 60;
 constexpr int kCreateAttempts = 4;
 
 constexpr WindowRect kQuestionCorners{21, 8, 56, 15};
-constexpr uint8_t kQuestionFill = Attr(colour::kLightCyan, colour::kBlue);
-constexpr uint8_t kQuestionText = Attr(colour::kYellow, colour::kBlue);
+// The question is a warning window without a title.
+constexpr uint8_t kQuestionFill = kSystemFormColours.warning.fill;
+constexpr uint8_t kQuestionText = kSystemFormColours.warning.text;
 constexpr int kQuestionRow = 4;
 constexpr int kAnswerRow = 6;
 constexpr int kCursorColumn = 30;

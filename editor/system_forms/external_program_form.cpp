@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "editor/system_forms/command_line_check.h"
-#include "editor/system_forms/form_look.h"
 #include "editor/system_forms/warning_window.h"
 #include "editor/ui/editor_keys.h"
+#include "editor/ui/form_colours.h"
 #include "editor/ui/line_field.h"
 #include "editor/ui/status_line.h"
 
@@ -36,8 +36,6 @@ constexpr const char* kCommandStatus = "Enter the command line for the external 
 constexpr const char* kFrequencyStatus = "How often (in days) to run this program...";
 constexpr const char* kDayStatus = "Which date in the month to run this program...";
 constexpr const char* kMonthStatus = "Which month in the year to run this program...";
-
-constexpr uint8_t kHelpHint = Attr(colour::kLightRed, colour::kBlue);
 
 const char* TitleOf(ExternalKind kind) {
   switch (kind) {
@@ -94,7 +92,8 @@ class ExternalProgramForm {
       : context_(context), entry_(entry), kind_(kind), number_(number) {}
 
   void Run() {
-    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kSystemFormColours.frame,
+                        kSystemFormColours.text);
     DrawFixedTexts();
     for (;;) {
       if (!EditActive()) break;
@@ -107,24 +106,24 @@ class ExternalProgramForm {
   WindowStack& windows() { return context_.windows; }
 
   void DrawFixedTexts() {
-    windows().WriteAt(56, 2, TitleOf(kind_), kFormTitle);
-    windows().WriteAt(59, 3, "Number " + std::to_string(number_), kFormTitle);
-    windows().WriteAt(12, 3, " Active.......[ ] ", kFormLabel);
-    windows().WriteAt(39, 2, "Press F1", kHelpHint);
-    windows().WriteAt(39, 3, "for HELP", kHelpHint);
-    windows().WriteAt(3, kCommandRow, "Command", kFormLabel);
+    windows().WriteAt(56, 2, TitleOf(kind_), kSystemFormColours.title);
+    windows().WriteAt(59, 3, "Number " + std::to_string(number_), kSystemFormColours.title);
+    windows().WriteAt(12, 3, " Active.......[ ] ", kSystemFormColours.text);
+    windows().WriteAt(39, 2, "Press F1", kSystemFormColours.note);
+    windows().WriteAt(39, 3, "for HELP", kSystemFormColours.note);
+    windows().WriteAt(3, kCommandRow, "Command", kSystemFormColours.text);
     switch (kind_) {
       case ExternalKind::kRegular:
-        windows().WriteAt(3, kScheduleRow, "Frequency       (0-999)", kFormLabel);
+        windows().WriteAt(3, kScheduleRow, "Frequency       (0-999)", kSystemFormColours.text);
         break;
       case ExternalKind::kMonthly:
-        windows().WriteAt(3, kScheduleRow, "Date to process      (1-31)", kFormLabel);
+        windows().WriteAt(3, kScheduleRow, "Date to process      (1-31)", kSystemFormColours.text);
         break;
       case ExternalKind::kYearly:
-        windows().WriteAt(3, kScheduleRow, "Month=       Day=", kFormLabel);
+        windows().WriteAt(3, kScheduleRow, "Month=       Day=", kSystemFormColours.text);
         break;
     }
-    DrawMark(kFormValue);
+    DrawMark(kSystemFormColours.value);
     DrawCommand();
     for (const NumberField* field : ScheduleFields()) DrawNumber(*field, ValueOf(*field));
   }
@@ -136,12 +135,12 @@ class ExternalProgramForm {
   void DrawCommand() {
     std::string command = entry_.commandLine();
     command.resize(static_cast<size_t>(kCommandWidth), ' ');
-    windows().WriteAt(kCommandColumn, kCommandRow, command, kFormValue);
+    windows().WriteAt(kCommandColumn, kCommandRow, command, kSystemFormColours.value);
   }
 
   void DrawNumber(const NumberField& field, int value) {
     windows().WriteAt(field.column, kScheduleRow, WithLeadingZeros(value, field.digits),
-                      kFormValue);
+                      kSystemFormColours.value);
   }
 
   // Step 1; false when the form is left.
@@ -149,7 +148,7 @@ class ExternalProgramForm {
     ShowFieldStatus(context_.screen, kActiveStatus);
     TextScreen& screen = context_.screen;
     for (;;) {
-      DrawMark(kFieldEditing);
+      DrawMark(kSystemFormColours.current);
       screen.SetCursor(windows().ScreenColumn(kMarkColumn), windows().ScreenRow(kMarkRow));
       screen.SetCursorVisible(true);
       const KeyCode key = context_.keyboard.ReadKey();
@@ -158,14 +157,14 @@ class ExternalProgramForm {
       } else if (IsLeaveKey(key)) {
         break;
       } else if (IsEscapeKey(key)) {
-        DrawMark(kFormValue);
+        DrawMark(kSystemFormColours.value);
         screen.SetCursorVisible(false);
         return false;
       } else if (key == FunctionKey(1)) {
         context_.help.Show(kActiveHelp);
       }
     }
-    DrawMark(kFormValue);
+    DrawMark(kSystemFormColours.value);
     screen.SetCursorVisible(false);
     return true;
   }
@@ -178,8 +177,8 @@ class ExternalProgramForm {
                              kCommandWidth,
                              windows().ScreenColumn(kCommandColumn),
                              windows().ScreenRow(kCommandRow),
-                             kFieldEditing,
-                             kFieldOld,
+                             kSystemFormColours.typing,
+                             kSystemFormColours.oldValue,
                              false,
                              kCommandHelp};
     std::string text = original;
@@ -253,8 +252,8 @@ class ExternalProgramForm {
                              field.digits,
                              windows().ScreenColumn(field.column),
                              windows().ScreenRow(kScheduleRow),
-                             kFieldEditing,
-                             kFieldOld,
+                             kSystemFormColours.typing,
+                             kSystemFormColours.oldValue,
                              false,
                              field.helpTopic};
     std::string text = WithLeadingZeros(ValueOf(field), field.digits);

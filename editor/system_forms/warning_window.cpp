@@ -1,6 +1,6 @@
 #include "editor/system_forms/warning_window.h"
 
-#include "editor/system_forms/form_look.h"
+#include "editor/ui/form_colours.h"
 
 namespace kivo::editor {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/kivo_config.h"
-#include "editor/message_forms/form_colours.h"
 #include "editor/message_forms/message_form.h"
+#include "editor/ui/form_colours.h"
 #include "tests/message_forms/form_harness.h"
 
 namespace kivo::test {
@@ -51,12 +51,12 @@ TEST_F(FormRulesTest, UnsetAreasShowTheDefaultsAndLeavingStoresThemWithTheDefaul
   EXPECT_EQ(FormHarness::TextAt(sysopStep, 17, 3, 31), " Welcome message configuration ");
   EXPECT_EQ(FormHarness::TextAt(sysopStep, 57, 3, 10), " Number 3 ");
   // The part being edited has the red heading.
-  namespace fc = editor::form_colour;
-  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(2)).attribute, fc::kHeadingActive);
-  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(10)).attribute, fc::kHeadingInactive);
+  const editor::FormColours& colours = editor::kMessageFormColours;
+  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(2)).attribute, colours.headingActive);
+  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(10)).attribute, colours.headingInactive);
   const TextScreen& userStep = h.help.screens[1];
-  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(2)).attribute, fc::kHeadingInactive);
-  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(10)).attribute, fc::kHeadingActive);
+  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(2)).attribute, colours.headingInactive);
+  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(10)).attribute, colours.headingActive);
   EXPECT_EQ(h.help.topics, (std::vector<int>{929, 929}));
 
   EXPECT_EQ(m.sysopArea(), "H001");
@@ -231,7 +231,7 @@ TEST_F(FormRulesTest, AWeeklyDayOf0ShowsMondayAndIsStoredAs1) {
   RunReportForm(h.context, environment, config, ConfigKind::kWeeklyReport);
   const TextScreen& shown = h.help.screens.at(0);
   EXPECT_EQ(FormHarness::TextAt(shown, 29, 11, 3), "Mon");
-  EXPECT_EQ(shown.At(29, 11).attribute, editor::form_colour::kValue);
+  EXPECT_EQ(shown.At(29, 11).attribute, editor::kMessageFormColours.value);
   EXPECT_EQ(weekly.dayOfWeek(), 1);
 
   // Tab leaves the day without storing the changed choice; Enter stores it.
