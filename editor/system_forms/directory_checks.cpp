@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "editor/system_forms/setup_paths.h"
-#include "editor/system_forms/warning_window.h"
 #include "editor/ui/editor_keys.h"
 #include "editor/ui/form_colours.h"
+#include "editor/ui/warning_window.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {
@@ -83,9 +83,12 @@ std::string CheckTemplateDirectory(EditorContext& context, std::string_view type
     directory.resize(std::min(directory.size(), kPathCapacity));
   }
   if (NamesUnmappedDrive(directory)) {
-    ShowWarningFor(context, {kWarningCorners, {"Drive does NOT exist!!!"}}, seconds(4));
+    ShowWarningFor(context,
+                   {kWarningCorners, kSystemFormColours.warning, {"Drive does NOT exist!!!"}},
+                   seconds(4));
   } else if (!DirectoryExists(directory)) {
-    ShowWarningFor(context, {kWarningCorners, {kDirectoryMissing}}, seconds(3));
+    ShowWarningFor(context, {kWarningCorners, kSystemFormColours.warning, {kDirectoryMissing}},
+                   seconds(3));
     AskToCreate(context, directory);
   }
   return directory;
@@ -108,7 +111,8 @@ std::string CheckLogDirectory(EditorContext& context, std::string_view logFile) 
     directory = file.substr(0, 2);
   }
   if (directory.empty() || DirectoryExists(directory)) return std::string(logFile);
-  ShowWarningFor(context, {kWarningCorners, {kDirectoryMissing}}, seconds(4));
+  ShowWarningFor(context, {kWarningCorners, kSystemFormColours.warning, {kDirectoryMissing}},
+                 seconds(4));
   return std::string(kDefaultLogFile);
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "editor/system_forms/command_line_check.h"
-#include "editor/system_forms/warning_window.h"
 #include "editor/ui/editor_keys.h"
 #include "editor/ui/form_colours.h"
 #include "editor/ui/line_field.h"
 #include "editor/ui/status_line.h"
+#include "editor/ui/warning_window.h"
 
 namespace kivo::editor {
 
@@ -192,7 +192,8 @@ class ExternalProgramForm {
         entry_.setCommandLine(*accepted);
         break;
       }
-      ShowWarningUntilKey(context_, {kSmallWarningCorners, {"File not found!!!"}});
+      ShowWarningUntilKey(
+          context_, {kSmallWarningCorners, kSystemFormColours.warning, {"File not found!!!"}});
     }
     DrawCommand();
   }
@@ -266,7 +267,8 @@ class ExternalProgramForm {
       if (accepted) {
         Store(field, *value);
       } else if (field.refusal != nullptr) {
-        ShowWarningUntilKey(context_, {kSmallWarningCorners, {field.refusal}});
+        ShowWarningUntilKey(context_,
+                            {kSmallWarningCorners, kSystemFormColours.warning, {field.refusal}});
       }
     }
     DrawNumber(field, ValueOf(field));
