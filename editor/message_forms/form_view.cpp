@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "editor/message_forms/area_string.h"
 #include "editor/message_forms/message_part.h"
 #include "editor/ui/form_colours.h"
 
@@ -99,25 +98,12 @@ void FormView::DrawPart(const PartFields& fields, const MessageConfig& record, b
       3, fields.headingRow, heading,
       active ? kMessageFormColours.headingActive : kMessageFormColours.headingInactive);
   DrawSwitch(context_, fields.active, part.active());
-  const std::string area = part.area();
-  const bool jam = IsJamArea(area);
-  DrawChoice(context_, fields.areaType, jam ? 1 : 0);
+  DrawArea(context_, fields.area, part.area());
   const MsgTypeChoices types = MsgTypes(fields.side == MessageSide::kUser && kind_.userNetmail);
   DrawChoice(context_, fields.msgType, MsgTypeIndex(types, part.msgType()));
   DrawText(context_, fields.templateName, part.templateName());
   DrawSwitch(context_, fields.extra,
              fields.side == MessageSide::kSysop ? record.coSysopFeature() : record.fileAttach());
-  if (jam) {
-    DrawText(context_, fields.jamArea, AreaFieldText(area));
-  } else {
-    // A Hudson number takes three cells; the rest of the area field is blanked.
-    context_.windows.WriteAt(fields.jamArea.column, fields.jamArea.row,
-                             std::string(static_cast<size_t>(fields.jamArea.width), ' '),
-                             kMessageFormColours.text);
-    DrawText(context_,
-             {fields.hudsonArea.column, fields.hudsonArea.row, 3, CharClass::kDigits, false, {}},
-             AreaFieldText(area));
-  }
 }
 
 void FormView::DrawKindField(const WorkingMessage& work, const MainBlock& main) {

@@ -1,9 +1,7 @@
 #include "editor/message_forms/message_form.h"
 
-#include <cstdlib>
 #include <optional>
 
-#include "editor/message_forms/area_string.h"
 #include "editor/message_forms/conditions_dialog.h"
 #include "editor/message_forms/cosysop_dialog.h"
 #include "editor/message_forms/door_strings_dialog.h"
@@ -146,11 +144,9 @@ class FormRunner {
 
   void AreaTypeStep(MessageSide side) {
     MessagePart part = Part(side);
-    const std::string area = part.area();
-    int index = IsJamArea(area) ? 1 : 0;
-    EditChoice(context_, Fields(side).areaType, index, flow_);
-    const std::string next = AreaAfterTypeSwitch(area, index == 1);
-    if (next != area) part.setArea(next);
+    std::string area = part.area();
+    if (EditAreaType(context_, area, Fields(side).area, flow_.state).escaped) flow_.escaped = true;
+    if (area != part.area()) part.setArea(area);
   }
 
   void MsgTypeStep(MessageSide side) {
@@ -192,19 +188,9 @@ class FormRunner {
 
   void AreaStep(MessageSide side) {
     MessagePart part = Part(side);
-    const PartFields& fields = Fields(side);
-    const std::string area = part.area();
-    std::string next = area;
-    if (IsJamArea(area)) {
-      std::string path = AreaFieldText(area);
-      EditText(context_, fields.jamArea, path, flow_);
-      if (!flow_.escaped) next = JamArea(path);
-    } else {
-      const long board = std::atol(AreaFieldText(area).c_str());
-      const std::optional<long> typed = EditNumber(context_, fields.hudsonArea, board, flow_);
-      if (typed) next = HudsonArea(*typed);
-    }
-    if (next != area) part.setArea(next);
+    std::string area = part.area();
+    if (EditArea(context_, area, Fields(side).area, flow_.state).escaped) flow_.escaped = true;
+    if (area != part.area()) part.setArea(area);
   }
 
   void KindFieldStep() {

@@ -5,7 +5,6 @@
 #include "editor/ui/area_field.h"
 #include "editor/ui/form_colours.h"
 #include "editor/ui/line_field.h"
-#include "editor/ui/status_line.h"
 
 namespace kivo::editor {
 
@@ -16,8 +15,6 @@ constexpr int kSeparatorRow = 9;
 constexpr int kNoteColumn = 35;
 constexpr int kTypeHelp = 992;
 constexpr int kAreaHelp = 1068;
-constexpr const char* kTypeStatus = "Set area type - Hudson or JAM (Space to toggle)";
-constexpr const char* kAreaStatus = "Message area number (Hudson) OR path + filename (JAM)";
 
 constexpr char kDoubleBar = static_cast<char>(0xCD);   // ═
 constexpr char kLeftJoint = static_cast<char>(0xCC);   // ╠
@@ -62,7 +59,6 @@ class DefaultMessageForm {
       const AreaFieldSpec spec = SpecOf(side);
       char formState = kFormNormal;
       const bool typeStep = step % 2 == 0;
-      ShowFieldStatus(context_.screen, typeStep ? kTypeStatus : kAreaStatus);
       const AreaEditResult result = typeStep ? EditAreaType(context_, area, spec, formState)
                                              : EditArea(context_, area, spec, formState);
       if (sysop) {
@@ -75,25 +71,16 @@ class DefaultMessageForm {
   }
 
  private:
-  AreaFieldSpec SpecOf(const Side& side) const {
-    const WindowStack& windows = context_.windows;
-    AreaFieldSpec spec;
-    spec.typeColumn = windows.ScreenColumn(19);
-    spec.typeRow = windows.ScreenRow(side.typeRow);
-    spec.areaColumn = windows.ScreenColumn(13);
-    spec.areaRow = windows.ScreenRow(side.areaRow);
-    spec.refusalColumn = windows.ScreenColumn(5);
-    spec.refusalRow = windows.ScreenRow(side.areaRow + 1);
-    spec.valueAttribute = kSystemFormColours.value;
-    spec.switchAttribute = kSystemFormColours.current;
-    spec.blankAttribute = kSystemFormColours.hudsonBlank;
-    spec.fieldAttribute = kSystemFormColours.typing;
-    spec.initialAttribute = kSystemFormColours.oldValue;
-    spec.refusalAttribute = kSystemFormColours.note;
-    spec.backgroundAttribute = kSystemFormColours.text;
-    spec.typeHelpTopic = kTypeHelp;
-    spec.areaHelpTopic = kAreaHelp;
-    return spec;
+  static AreaFieldSpec SpecOf(const Side& side) {
+    return {.typeColumn = 19,
+            .typeRow = side.typeRow,
+            .areaColumn = 13,
+            .areaRow = side.areaRow,
+            .refusalColumn = 5,
+            .refusalRow = side.areaRow + 1,
+            .colours = kSystemFormColours,
+            .typeHelpTopic = kTypeHelp,
+            .areaHelpTopic = kAreaHelp};
   }
 
   void DrawFixedTexts() {
@@ -112,8 +99,8 @@ class DefaultMessageForm {
                         kSystemFormColours.text);
       }
     }
-    DrawArea(context_.screen, SpecOf(kSysopSide), setup_.defaultSysopArea());
-    DrawArea(context_.screen, SpecOf(kUserSide), setup_.defaultUserArea());
+    DrawArea(context_, SpecOf(kSysopSide), setup_.defaultSysopArea());
+    DrawArea(context_, SpecOf(kUserSide), setup_.defaultUserArea());
   }
 
   // The heading of the side being edited in red, the other in dark grey.
