@@ -10,45 +10,20 @@
 #include "editor/ui/window_stack.h"
 #include "platform/clock.h"
 #include "platform/memory_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 
 namespace kivo::editor {
 namespace {
-
-struct NotingHelp : HelpViewer {
-  void Show(int topic) override { topics.push_back(topic); }
-  std::vector<int> topics;
-};
-
-// A keyboard that also keeps the screen as it was before each key.
-class WatchingKeyboard : public ScriptedKeyboard {
- public:
-  WatchingKeyboard(const TextScreen& screen, std::initializer_list<KeyCode> keys)
-      : ScriptedKeyboard(keys), screen_(screen) {}
-  KeyCode ReadKey() override {
-    seen.push_back(screen_);
-    return ScriptedKeyboard::ReadKey();
-  }
-  std::vector<TextScreen> seen;
-
- private:
-  const TextScreen& screen_;
-};
 
 struct Bench {
   explicit Bench(std::initializer_list<KeyCode> keys) : keyboard(screen, keys) {}
   TextScreen screen;
   WindowStack windows{screen};
-  WatchingKeyboard keyboard;
+  test::ScreenRecordingKeyboard keyboard;
   FakeClock clock{LocalDateTime{}};
-  NotingHelp help;
+  test::RecordingHelp help{screen};
   EditorContext context{screen, keyboard, clock, windows, help};
 };
-
-std::string Text(const TextScreen& screen, int column, int row, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(screen.At(column + i, row).ch));
-  return text;
-}
 
 TEST(WindowStack, PopPutsBackTheScreenAndTheRectangle) {
   TextScreen screen;
@@ -65,7 +40,7 @@ TEST(WindowStack, PopPutsBackTheScreenAndTheRectangle) {
   EXPECT_EQ(screen.At(31, 3).attribute, kLightGreyOnBlack);
   EXPECT_EQ(screen.At(10, 9).attribute, kLightGreyOnBlack);
   windows.WriteAt(2, 2, "in", 0x70);
-  EXPECT_EQ(Text(screen, 11, 4, 2), "in");
+  EXPECT_EQ(test::TextAt(screen, 11, 4, 2), "in");
 
   windows.Push({1, 1, 80, 25});
   screen.Clear(0x07);
@@ -94,16 +69,16 @@ TEST(PullDown, ItemsFillTheFrameLeftOfTheShadowColumn) {
   Bench bench({keys::kEscape});
   int highlighted = 0;
   RunPullDown(bench.context, kMenu, highlighted, [](int) {});
-  const TextScreen& open = bench.keyboard.seen[0];
+  const TextScreen& open = bench.keyboard.ScreenAtKey(0);
   EXPECT_EQ(open.At(6, 2).ch, 0xC9);
   EXPECT_EQ(open.At(21, 2).ch, 0xBB);
   EXPECT_EQ(open.At(21, 5).ch, 0xBC);
   EXPECT_EQ(open.At(22, 3).attribute, 0x00);  // the shadow column of the corners
   EXPECT_EQ(open.At(7, 6).attribute, 0x00);
-  EXPECT_EQ(Text(open, 7, 3, 14), " System...    ");
+  EXPECT_EQ(test::TextAt(open, 7, 3, 14), " System...    ");
   EXPECT_EQ(open.At(20, 3).attribute, kMenuHighlight);
   EXPECT_EQ(open.At(7, 4).attribute, kMenuText);
-  EXPECT_EQ(Text(open, kStatusTextColumn, kStatusRow, 13), "\xB3 Setup paths");
+  EXPECT_EQ(test::TextAt(open, kStatusTextColumn, kStatusRow, 13), "\xB3 Setup paths");
   EXPECT_FALSE(open.cursorVisible());
   EXPECT_EQ(bench.windows.depth(), 0u);
 }
@@ -156,11 +131,11 @@ TEST(NumberList, TenEntriesWrapAndOnlyEscLeaves) {
   EXPECT_EQ(bench.help.topics, std::vector<int>{400});
   EXPECT_EQ(bench.keyboard.remaining(), 0u);
 
-  const TextScreen& open = bench.keyboard.seen[0];
+  const TextScreen& open = bench.keyboard.ScreenAtKey(0);
   EXPECT_EQ(open.At(37, 5).ch, 0xC9);
   EXPECT_EQ(open.At(46, 16).ch, 0xBC);
-  EXPECT_EQ(Text(open, 38, 6, 8), " Msg  1 ");
-  EXPECT_EQ(Text(open, 38, 15, 8), " Msg 10 ");
+  EXPECT_EQ(test::TextAt(open, 38, 6, 8), " Msg  1 ");
+  EXPECT_EQ(test::TextAt(open, 38, 15, 8), " Msg 10 ");
   EXPECT_EQ(open.At(45, 6).attribute, kMenuHighlight);
   EXPECT_EQ(NumberListEntry("Program", 3), " Program  3 ");
   EXPECT_EQ(FrameLeftOfShadow(NumberListFrame("Program")), (WindowRect{37, 5, 50, 16}));

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivo::test {
@@ -49,20 +50,6 @@ class KeyScript {
   ScriptedKeyboard& keyboard_;
 };
 
-class RecordingHelp : public editor::HelpViewer {
- public:
-  explicit RecordingHelp(const TextScreen& screen) : screen_(screen) {}
-  void Show(int topic) override {
-    topics.push_back(topic);
-    screens.push_back(screen_);
-  }
-  std::vector<int> topics;
-  std::vector<TextScreen> screens;  // the screen as each Show found it
-
- private:
-  const TextScreen& screen_;
-};
-
 struct TemplateCall {
   std::string dosPath;
   editor::TemplateSide side;
@@ -89,8 +76,6 @@ class FormHarness {
 
   const std::filesystem::path& dir() const { return dir_.path(); }
   KeyScript keys() { return KeyScript(keyboard); }
-  // The text of a screen row from a column on, `length` characters.
-  static std::string TextAt(const TextScreen& screen, int column, int row, int length);
 
   TempDir dir_;
   ScopedCwd cwd_;

@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivo::test {
@@ -48,24 +49,6 @@ class Keys {
   std::vector<KeyCode> codes_;
 };
 
-// Plays a script; keeps the screen as it was at every key read.
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(const TextScreen& screen) : screen_(screen) {}
-  void Load(const Keys& keys);
-  KeyCode ReadKey() override;
-  bool KeyPressed() override { return next_ < codes_.size(); }
-  size_t remaining() const { return codes_.size() - next_; }
-  const std::vector<TextScreen>& screens() const { return screens_; }
-
- private:
-  const TextScreen& screen_;
-  std::vector<KeyCode> codes_;
-  size_t next_ = 0;
-  int overruns_ = 0;
-  std::vector<TextScreen> screens_;
-};
-
 // A FakeClock that keeps the screen as it was at every pause (a timed window shows then).
 class RecordingClock : public Clock {
  public:
@@ -80,12 +63,6 @@ class RecordingClock : public Clock {
   const TextScreen& screen_;
   FakeClock fake_{LocalDateTime{2026, 12, 15, 9, 0, 0, 0, 2}};
   std::vector<TextScreen> screens_;
-};
-
-class RecordingHelp : public editor::HelpViewer {
- public:
-  void Show(int topic) override { topics.push_back(topic); }
-  std::vector<int> topics;
 };
 
 // A byte range of KIVO.$$$ that a test allows to change.
@@ -120,14 +97,12 @@ class FormFixture : public ::testing::Test {
 
   // The screen as it was when key `index` (0-based) of the last script was read.
   const TextScreen& ScreenAtKey(size_t index) const;
-  // The text of a screen from a column of a row on, `length` characters.
-  static std::string TextAt(const TextScreen& screen, int column, int row, int length);
   // Whether `text` stands anywhere on `screen`.
   static bool Shows(const TextScreen& screen, std::string_view text);
   // Whether `text` stood anywhere on the screen at any key or pause of the last script.
   bool EverShown(std::string_view text) const;
 
-  RecordingHelp help_;
+  RecordingHelp help_{screen_};
 
  private:
   void Run(const Keys& keys, const std::function<void(editor::EditorContext&)>& module);
@@ -137,7 +112,7 @@ class FormFixture : public ::testing::Test {
   std::unique_ptr<ScopedCwd> cwd_;
   std::vector<uint8_t> before_;
   TextScreen screen_;
-  RecordingKeyboard keyboard_{screen_};
+  ScreenRecordingKeyboard keyboard_{screen_};
   RecordingClock clock_{screen_};
 };
 
