@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/ui/colours.h"
@@ -53,6 +54,33 @@ TEST(WindowStack, PopPutsBackTheScreenAndTheRectangle) {
   EXPECT_EQ(screen.cursorColumn(), 5);
   windows.Pop();  // nothing open: nothing happens
   EXPECT_EQ(windows.depth(), 0u);
+}
+
+// Centred between the frame columns: the warnings, the reports' dialogs and the template
+// editor's question all place their texts so.
+TEST(WindowStack, WriteCentredCentresBetweenTheFrameColumns) {
+  struct Case {
+    std::string text;
+    int column;  // on the screen; the window's frame is at columns 21 and 55
+  };
+  const Case cases[] = {
+      {" !!! Warning !!! ", 30},  // 33 inside, 17 long: 8 blanks on the left, 8 on the right
+      {"!!! Warning !!!", 31},
+      {"File not found!!!!", 29},  // 15 left over: the odd blank goes to the right
+      {std::string(33, 'x'), 22},
+      {std::string(40, 'y'), 22},  // wider than the inside: from the first column
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    WindowStack windows(screen);
+    windows.Open({21, 8, 55, 17}, 0x1F, 0x1F);
+    const std::string& text = c.text;
+    windows.WriteCentred(3, text, 0x1E);
+    EXPECT_EQ(test::TextAt(screen, c.column, 10, static_cast<int>(text.size())).substr(0, 33),
+              text.substr(0, 33))
+        << text;
+    EXPECT_EQ(screen.At(c.column - 1, 10).ch, c.column == 22 ? 0xBA : ' ') << text;
+  }
 }
 
 TEST(Colours, BrightBackgroundsAreShownAsTheirNormalColourWithoutBlinking) {
