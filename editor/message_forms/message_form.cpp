@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/text_utils.h"
 #include "editor/message_forms/conditions_dialog.h"
 #include "editor/message_forms/cosysop_dialog.h"
 #include "editor/message_forms/door_strings_dialog.h"
@@ -13,6 +14,7 @@
 #include "editor/message_forms/mail_dialogs.h"
 #include "editor/message_forms/message_part.h"
 #include "editor/message_forms/working_message.h"
+#include "editor/template_editor/template_file.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {
@@ -24,17 +26,6 @@ constexpr size_t kTemplateNameCapacity = 12;
 std::string CutTemplateName(std::string name) {
   if (name.size() > kTemplateNameCapacity) name.resize(kTemplateNameCapacity);
   return name;
-}
-
-// The file name of a DOS path, without its directory.
-std::string FileNameOf(const std::string& dosPath) {
-  const size_t at = dosPath.find_last_of("\\/:");
-  return at == std::string::npos ? dosPath : dosPath.substr(at + 1);
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 class FormRunner {
@@ -240,7 +231,7 @@ class FormRunner {
     for (;;) {
       EditText(context_, field, text, flow_);
       if (flow_.escaped || !file) break;
-      text = WithoutTrailingBlanks(text);
+      text = TrimTrailing(text, ' ');
       // The file is looked up as the engine opens it when it attaches the file.
       if (text.empty() || FileExists(text)) break;
       ShowFileNotFound(context_);
@@ -256,7 +247,7 @@ class FormRunner {
     const std::string loaded = environment_.editTemplate
                                    ? environment_.editTemplate(context_, path, side)
                                    : EditTemplate(context_, path, side);
-    const std::string name = CutTemplateName(FileNameOf(loaded));
+    const std::string name = CutTemplateName(SplitTemplatePath(loaded).name);
     if (name != part.templateName()) part.setTemplateName(name);
   }
 
