@@ -1,6 +1,5 @@
 #include "editor/ui/area_field.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "editor/ui/editor_keys.h"
@@ -22,15 +21,11 @@ std::string Cells(std::string_view text, int width) {
   return cells;
 }
 
-// The board of an entry of the Hudson field: nothing for a text that is no number of up to
-// three digits (only an old value can be one) or a number above the highest board.
+// The board of an entry of the Hudson field: nothing for a text that is no number (only an
+// old value can be one) or a number above the highest board.
 std::optional<int> AcceptedBoard(const std::string& text) {
-  const bool number =
-      text.size() <= static_cast<size_t>(kHudsonDigits) &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!number) return std::nullopt;
-  const int board = text.empty() ? 0 : std::stoi(text);
-  if (board > kHighestHudsonBoard) return std::nullopt;
+  const std::optional<int> board = HudsonNumberOf(text);
+  if (board && *board > kHighestHudsonBoard) return std::nullopt;
   return board;
 }
 

@@ -1,6 +1,5 @@
 #include "editor/ui/area_string.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace kivo::editor {
@@ -10,10 +9,6 @@ namespace {
 constexpr size_t kHudsonDigits = 3;
 
 char TypeLetter(AreaType type) { return type == AreaType::kJam ? 'J' : 'H'; }
-
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
@@ -39,10 +34,18 @@ std::string AreaAfterTypeSwitch(std::string_view area, AreaType shown) {
 std::string ShownAreaText(std::string_view area) {
   const std::string_view rest = area.empty() ? area : area.substr(1);
   if (AreaTypeOf(area) == AreaType::kJam) return std::string(rest);
-  if (rest.size() <= kHudsonDigits && AllDigits(rest)) {
-    return HudsonArea(rest.empty() ? 0 : std::stoi(std::string(rest))).substr(1);
+  const std::optional<int> number = HudsonNumberOf(rest);
+  return number ? HudsonArea(*number).substr(1) : std::string(rest);
+}
+
+std::optional<int> HudsonNumberOf(std::string_view text) {
+  if (text.size() > kHudsonDigits) return std::nullopt;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
   }
-  return std::string(rest);
+  return number;
 }
 
 std::string HudsonArea(int board) {

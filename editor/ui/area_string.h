@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ std::string AreaAfterTypeSwitch(std::string_view area, AreaType shown);
 // What the area field shows and edits: the JAM path, or the Hudson number with three digits
 // ("000" when there is none); a Hudson text that is no number of up to three digits as it is.
 std::string ShownAreaText(std::string_view area);
+
+// The number of a Hudson field's text of up to three digits (an empty text is 0); nothing for
+// any other text.
+std::optional<int> HudsonNumberOf(std::string_view text);
 
 // The stored area of a Hudson board number 0..999: "H" and three digits.
 std::string HudsonArea(int board);

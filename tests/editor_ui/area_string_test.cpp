@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace kivo::editor {
@@ -41,6 +42,10 @@ TEST(AreaString, WhatTheFieldShowsAndWhatItStores) {
   EXPECT_EQ(ShownAreaText(""), "000");
   EXPECT_EQ(ShownAreaText("Hx1"), "x1");  // no number: shown as it is
   EXPECT_EQ(ShownAreaText("JC:\\JAM\\BASE"), "C:\\JAM\\BASE");
+  EXPECT_EQ(HudsonNumberOf("042"), 42);
+  EXPECT_EQ(HudsonNumberOf(""), 0);
+  EXPECT_EQ(HudsonNumberOf("1000"), std::nullopt);
+  EXPECT_EQ(HudsonNumberOf("4x"), std::nullopt);
   EXPECT_EQ(HudsonArea(0), "H000");
   EXPECT_EQ(HudsonArea(200), "H200");
   const std::string path(70, 'A');
