@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text_utils.h"
 #include "editor/ui/editor_keys.h"
 #include "editor/ui/form_colours.h"
 #include "editor/ui/status_line.h"
@@ -173,8 +174,7 @@ std::optional<long> EditNumber(EditorContext& context, const NumberField& field,
       return typed;
     }
     if (field.refuseInField) {
-      std::string word(field.refusal);
-      word.resize(static_cast<size_t>(field.width), ' ');
+      const std::string word = PadRight(field.refusal, ' ', static_cast<size_t>(field.width));
       context.windows.WriteAt(field.column, field.row, word,
                               static_cast<uint8_t>(kMessageFormColours.value | colour::kBlink));
       context.keyboard.ReadKey();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_utils.h"
 #include "editor/system_forms/command_line_check.h"
 #include "editor/ui/editor_keys.h"
 #include "editor/ui/form_colours.h"
@@ -133,9 +134,9 @@ class ExternalProgramForm {
   }
 
   void DrawCommand() {
-    std::string command = entry_.commandLine();
-    command.resize(static_cast<size_t>(kCommandWidth), ' ');
-    windows().WriteAt(kCommandColumn, kCommandRow, command, kSystemFormColours.value);
+    windows().WriteAt(kCommandColumn, kCommandRow,
+                      PadRight(entry_.commandLine(), ' ', static_cast<size_t>(kCommandWidth)),
+                      kSystemFormColours.value);
   }
 
   void DrawNumber(const NumberField& field, int value) {

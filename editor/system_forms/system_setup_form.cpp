@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/text_utils.h"
 #include "editor/system_forms/directory_checks.h"
 #include "editor/system_forms/ra_path_lookup.h"
 #include "editor/system_forms/setup_paths.h"
@@ -94,9 +95,9 @@ class SystemSetupForm {
     for (const FieldLayout& layout : kFields) {
       windows.WriteAt(layout.labelColumn, layout.labelRow, layout.label,
                       layout.field == active ? kActiveLabel : kSystemFormColours.text);
-      std::string value = Shown(layout.field);
-      value.resize(static_cast<size_t>(layout.width), ' ');
-      windows.WriteAt(layout.valueColumn, layout.valueRow, value, kSystemFormColours.value);
+      windows.WriteAt(layout.valueColumn, layout.valueRow,
+                      PadRight(Shown(layout.field), ' ', static_cast<size_t>(layout.width)),
+                      kSystemFormColours.value);
     }
   }
 

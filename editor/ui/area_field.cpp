@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/text_utils.h"
 #include "editor/ui/editor_keys.h"
 #include "editor/ui/line_field.h"
 #include "editor/ui/status_line.h"
@@ -16,9 +17,7 @@ constexpr std::string_view kHudsonRefusal = "(Hudson areas must be below 200)";
 
 // `text` cut or filled with blanks to `width` cells.
 std::string Cells(std::string_view text, int width) {
-  std::string cells(text.substr(0, static_cast<size_t>(width)));
-  cells.resize(static_cast<size_t>(width), ' ');
-  return cells;
+  return PadRight(text, ' ', static_cast<size_t>(width));
 }
 
 // The board of an entry of the Hudson field: nothing for a text that is no number (only an
