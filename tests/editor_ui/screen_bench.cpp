@@ -2,6 +2,22 @@
 
 namespace kivo::test {
 
+KeyScript& KeyScript::Key(KeyCode key, int times) {
+  for (int i = 0; i < times; ++i) {
+    if (keyboard_ != nullptr) {
+      keyboard_->Add(key);
+    } else {
+      codes_.push_back(key);
+    }
+  }
+  return *this;
+}
+
+KeyScript& KeyScript::Type(std::string_view text) {
+  for (const char c : text) Key(CharKey(static_cast<uint8_t>(c)));
+  return *this;
+}
+
 ScreenRecordingKeyboard& ScreenRecordingKeyboard::Keys(std::initializer_list<KeyCode> keys) {
   for (const KeyCode key : keys) Add(key);
   return *this;

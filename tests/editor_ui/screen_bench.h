@@ -1,4 +1,5 @@
-// What the tests of the editor's screens share: a keyboard that plays a script of keys and
+// What the tests of the editor's screens share: a fluent script of keys, a keyboard that plays
+// a script of keys and
 // keeps a copy of the screen as it stood at each key read, a help viewer that notes the topics
 // it is asked for and the screen as each call found it, and the characters of a row of cells.
 // The test programs of the other editor folders compile screen_bench.cpp in (libraries.cmake).
@@ -11,10 +12,40 @@
 #include <vector>
 
 #include "editor/ui/editor_context.h"
+#include "editor/ui/editor_keys.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 
 namespace kivo::test {
+
+// Keys a sysop presses, built fluently: KeyScript().Enter().Type("MAINT -P").Enter().Esc().
+// Made on a keyboard, each key goes into the keyboard's script at once; made alone, the keys
+// are collected (codes()) for a keyboard to take later.
+class KeyScript {
+ public:
+  KeyScript() = default;
+  explicit KeyScript(ScriptedKeyboard& keyboard) : keyboard_(&keyboard) {}
+
+  KeyScript& Key(KeyCode key, int times = 1);
+  KeyScript& Type(std::string_view text);
+  KeyScript& Enter(int times = 1) { return Key(keys::kEnter, times); }
+  KeyScript& Esc(int times = 1) { return Key(keys::kEscape, times); }
+  KeyScript& Tab() { return Key(keys::kTab); }
+  KeyScript& Space() { return Key(CharKey(' ')); }
+  KeyScript& Up(int times = 1) { return Key(keys::kUp, times); }
+  KeyScript& Down(int times = 1) { return Key(keys::kDown, times); }
+  KeyScript& Left() { return Key(keys::kLeft); }
+  KeyScript& Right() { return Key(keys::kRight); }
+  KeyScript& F(int n) { return Key(FunctionKey(n)); }
+  KeyScript& ClearField() { return Key(editor::kKeyCtrlY); }
+
+  // The keys collected (none when the script was made on a keyboard).
+  const std::vector<KeyCode>& codes() const { return codes_; }
+
+ private:
+  ScriptedKeyboard* keyboard_ = nullptr;
+  std::vector<KeyCode> codes_;
+};
 
 class ScreenRecordingKeyboard : public ScriptedKeyboard {
  public:

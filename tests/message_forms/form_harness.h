@@ -21,35 +21,6 @@
 
 namespace kivo::test {
 
-// Keys a sysop presses, appended to a scripted keyboard.
-class KeyScript {
- public:
-  explicit KeyScript(ScriptedKeyboard& keyboard) : keyboard_(keyboard) {}
-  KeyScript& Enter() { return Key(keys::kEnter); }
-  KeyScript& Esc() { return Key(keys::kEscape); }
-  KeyScript& Tab() { return Key(keys::kTab); }
-  KeyScript& Space() { return Key(CharKey(' ')); }
-  KeyScript& Up() { return Key(keys::kUp); }
-  KeyScript& Down(int times = 1) {
-    for (int i = 0; i < times; ++i) Key(keys::kDown);
-    return *this;
-  }
-  KeyScript& Left() { return Key(keys::kLeft); }
-  KeyScript& Right() { return Key(keys::kRight); }
-  KeyScript& F(int n) { return Key(FunctionKey(n)); }
-  KeyScript& Type(std::string_view text) {
-    keyboard_.Type(text);
-    return *this;
-  }
-  KeyScript& Key(KeyCode key) {
-    keyboard_.Add(key);
-    return *this;
-  }
-
- private:
-  ScriptedKeyboard& keyboard_;
-};
-
 struct TemplateCall {
   std::string dosPath;
   editor::TemplateSide side;

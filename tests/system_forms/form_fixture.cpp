@@ -9,16 +9,6 @@ namespace kivo::test {
 
 namespace fs = std::filesystem;
 
-Keys& Keys::Key(KeyCode key, int times) {
-  for (int i = 0; i < times; ++i) codes_.push_back(key);
-  return *this;
-}
-
-Keys& Keys::Type(std::string_view text) {
-  for (char c : text) codes_.push_back(CharKey(static_cast<uint8_t>(c)));
-  return *this;
-}
-
 void RecordingClock::Pause(std::chrono::milliseconds duration) {
   screens_.push_back(screen_);
   fake_.Pause(duration);

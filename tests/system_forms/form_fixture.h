@@ -31,23 +31,8 @@
 
 namespace kivo::test {
 
-// A script of keys, built fluently: Keys().Enter().Type("MAINT -P").Enter().Esc().
-class Keys {
- public:
-  Keys& Key(KeyCode key, int times = 1);
-  Keys& Type(std::string_view text);
-  Keys& Enter(int times = 1) { return Key(keys::kEnter, times); }
-  Keys& Esc(int times = 1) { return Key(keys::kEscape, times); }
-  Keys& Down(int times = 1) { return Key(keys::kDown, times); }
-  Keys& Up(int times = 1) { return Key(keys::kUp, times); }
-  Keys& Space() { return Key(CharKey(' ')); }
-  Keys& ClearField() { return Key(0x1519); }  // Ctrl-Y
-
-  const std::vector<KeyCode>& codes() const { return codes_; }
-
- private:
-  std::vector<KeyCode> codes_;
-};
+// The scripts of these tests: Keys().Enter().Type("MAINT -P").Enter().Esc().
+using Keys = KeyScript;
 
 // A FakeClock that keeps the screen as it was at every pause (a timed window shows then).
 class RecordingClock : public Clock {
