@@ -15,11 +15,6 @@ constexpr int kHudsonDigits = 3;
 constexpr int kAreaWidth = static_cast<int>(kAreaCapacity);
 constexpr std::string_view kHudsonRefusal = "(Hudson areas must be below 200)";
 
-// `text` cut or filled with blanks to `width` cells.
-std::string Cells(std::string_view text, int width) {
-  return PadRight(text, ' ', static_cast<size_t>(width));
-}
-
 // The board of an entry of the Hudson field: nothing for a text that is no number (only an
 // old value can be one) or a number above the highest board.
 std::optional<int> AcceptedBoard(const std::string& text) {
@@ -76,10 +71,13 @@ void DrawArea(EditorContext& context, const AreaFieldSpec& spec, std::string_vie
   windows.WriteAt(spec.typeColumn, spec.typeRow, AreaTypeName(type), colours.value);
   const std::string text = ShownAreaText(area);
   if (type == AreaType::kHudson) {
-    windows.WriteAt(spec.areaColumn, spec.areaRow, Cells("", kAreaWidth), colours.hudsonBlank);
-    windows.WriteAt(spec.areaColumn, spec.areaRow, Cells(text, kHudsonDigits), colours.value);
+    windows.WriteAt(spec.areaColumn, spec.areaRow, std::string(kAreaCapacity, ' '),
+                    colours.hudsonBlank);
+    windows.WriteAt(spec.areaColumn, spec.areaRow,
+                    PadRight(text, ' ', static_cast<size_t>(kHudsonDigits)), colours.value);
   } else {
-    windows.WriteAt(spec.areaColumn, spec.areaRow, Cells(text, kAreaWidth), colours.value);
+    windows.WriteAt(spec.areaColumn, spec.areaRow, PadRight(text, ' ', kAreaCapacity),
+                    colours.value);
   }
 }
 
