@@ -29,6 +29,7 @@ PostOutcome PostMessage(ExpansionContext& context) {
   PendingMessage& m = context.message;
   const std::string& node = context.nodeText;
   m.msgSaved = false;
+  m.saveCode = 0;
 
   BufferedTextReader reader;
   if (!reader.OpenReader(m.templatePath)) return PostOutcome::kTemplateMissing;
@@ -60,7 +61,9 @@ PostOutcome PostMessage(ExpansionContext& context) {
     area->SetOrigAddress(m.msgOrigAddr);
     area->SetDestAddress(m.msgDestAddr);
     area->SetFileAttach(m.msgAttach);
-    m.msgSaved = area->SaveMessage().ok();
+    const ResultCode saved = area->SaveMessage();
+    m.saveCode = saved.code();
+    m.msgSaved = saved.ok();
   }
 
   if (!CloseArea(std::move(area))) {

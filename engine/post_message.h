@@ -33,7 +33,8 @@ enum class PostOutcome {
   kNotSaved,         // the area did not open, the base refused the message, or a close failed
 };
 
-// Writes context.message (area areaId, template templatePath) and sets its msgSaved. Logs and
+// Writes context.message (area areaId, template templatePath) and sets its msgSaved, and its
+// saveCode to the answer of the save when the area opened. Logs and
 // shows "Unable to open Msg base : <areaId>" when the area cannot be opened or closed, and
 // "Unable to open Msg text file : <templatePath>" when the template cannot be closed.
 PostOutcome PostMessage(ExpansionContext& context);

@@ -15,6 +15,7 @@
 #include "engine/status_box.h"
 #include "engine/template_expansion.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -195,6 +196,11 @@ class Posting {
       }
       case PostOutcome::kNotSaved:
         ReportSaveError(what);
+        // Nothing that follows could be saved either: the run ends here, and the daily pass
+        // takes up this message again at the next run.
+        if (message_.saveCode == dos::kDiskFull) {
+          throw RuntimeError(runtime::kDiskWrite, message_.areaId, "write");
+        }
         return;
     }
   }
@@ -205,6 +211,9 @@ class Posting {
     Warn("Either there is an error in your setup, the message");
     Warn("template doesn't exist, OR the msgbase is locked by");
     Warn("another process!");
+    if (message_.saveCode == dos::kDiskFull) {
+      Warn("The disk of the message base is full: " + message_.areaId);
+    }
     ShowResult(first);
   }
 
