@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "common/state_record.h"
 #include "common/text_utils.h"
+#include "engine/daily_progress.h"
 #include "engine/engine_log.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
@@ -252,10 +253,19 @@ ChildResult RunAndLogExternal(const RunContext& ctx, std::string_view commandLin
 }
 
 void RunScheduledExternals(RunContext& ctx) {
+  DailyProgress untracked;
+  RunScheduledExternals(ctx, untracked);
+}
+
+void RunScheduledExternals(RunContext& ctx, DailyProgress& progress) {
   // One date for the whole pass, even when a program runs past midnight.
   const LocalDateTime now = CurrentClock().Now();
   const int32_t today = DayNumber(now.day, now.month, now.year);
   const ExternalsBlock& externals = ctx.config.externals();
+  // The places of the entries in the pass: group 1 regular, 2 monthly, 3 yearly.
+  auto unit = [&](uint32_t group, int i) {
+    return DailyUnit(progress, DailyStep::kExternals, group, static_cast<uint32_t>(i));
+  };
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ExternalConfig entry = externals.regularExternals(i);
@@ -265,23 +275,27 @@ void RunScheduledExternals(RunContext& ctx) {
     // In 64 bits: a garbage day number in KIVO.DAT must not overflow.
     const bool due = lastRun == 0 || int64_t{lastRun} + entry.frequency() == today;
     if (!due) continue;
-    RunEntry(ctx, entry);
-    ctx.state->setRegularExtLastRun(i, today);
-    SaveRunState(ctx);
+    unit(1, i).Post(0, [&] {
+      RunEntry(ctx, entry);
+      ctx.state->setRegularExtLastRun(i, today);
+      SaveRunState(ctx);
+    });
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ExternalConfig entry = externals.monthlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("monthly");
-    if (entry.runDay() == now.day) RunEntry(ctx, entry);
+    if (entry.runDay() == now.day) unit(2, i).Post(0, [&] { RunEntry(ctx, entry); });
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ExternalConfig entry = externals.yearlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning("Yearly");
-    if (entry.runDay() == now.day && entry.runMonth() == now.month) RunEntry(ctx, entry);
+    if (entry.runDay() == now.day && entry.runMonth() == now.month) {
+      unit(3, i).Post(0, [&] { RunEntry(ctx, entry); });
+    }
   }
 }
 

@@ -16,22 +16,27 @@ constexpr int kCoSysops = 3;
 }  // namespace
 
 void PostSysopPart(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
-                   std::string_view sysopName) {
+                   std::string_view sysopName, const DailyUnit& unit) {
   const StateRecord& state = ctx.state.view();
-  state.setReportTo(sysopName);
-  PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+  auto post = [&](uint8_t copy, std::string_view addressee) {
+    unit.Post(copy, [&] {
+      state.setReportTo(addressee);
+      PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+    });
+  };
+  post(0, sysopName);
   if (!slot.coSysopFeature()) return;
   for (int n = 1; n <= kCoSysops; ++n) {
     const std::string name = slot.coSysops(n);
     // A name of blanks addresses nobody.
     if (TrimTrailing(name, ' ').empty()) continue;
-    state.setReportTo(name);
-    PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+    post(static_cast<uint8_t>(n), name);
   }
 }
 
-void PostUserPart(RunContext& ctx, MessageKind kind) {
-  PostThroughStateFile(ctx, [&] { PostUserMessage(kind, ctx.nodeString); });
+void PostUserPart(RunContext& ctx, MessageKind kind, const DailyUnit& unit) {
+  unit.Post(DailyMark::kUserCopy,
+            [&] { PostThroughStateFile(ctx, [&] { PostUserMessage(kind, ctx.nodeString); }); });
 }
 
 }  // namespace kivo

@@ -10,7 +10,9 @@
 
 namespace kivo::test {
 
-DailyBbs::DailyBbs() {
+DailyBbs::DailyBbs() : DailyBbs(std::filesystem::temp_directory_path()) {}
+
+DailyBbs::DailyBbs(const std::filesystem::path& base) : root_(base) {
   std::filesystem::create_directories(work() / "TPL");
   std::filesystem::create_directories(msgBase());
   WriteConfig({});

@@ -37,6 +37,8 @@ struct LogEntry {
 class DailyBbs {
  public:
   DailyBbs();
+  // The installation in a new directory below `base`.
+  explicit DailyBbs(const std::filesystem::path& base);
 
   std::filesystem::path drive() const { return root_.path(); }
   std::filesystem::path work() const { return drive() / "KIVO"; }
