@@ -108,7 +108,7 @@ void MakeInstallation(const fs::path& dir, int users) {
       .sysopMessage(kivo::ConfigKind::kMonthly, 1, "JC:\\JAM\\REPORTS", "REPORT.MSG")
       .userMessage(kivo::ConfigKind::kMonthly, 1, "JC:\\JAM\\USERS", "USER.MSG")
       .slot(kivo::ConfigKind::kMonthly, 1,
-            [](const kivo::MessageConfig& m) {
+            [](kivo::MessageConfig& m) {
               m.setPostDay(24);
               m.setPostTo("@all");
             })
@@ -143,24 +143,19 @@ void WriterAlone(const std::string& areaId, int count) {
   for (int n = 0; n < count; ++n) {
     std::unique_ptr<kivo::MessageArea> area = kivo::OpenArea(areaId);
     if (!area) throw std::runtime_error("the JAM base does not open");
-    area->BeginMessage();
-    area->AppendLine("Hello User Number " + std::to_string(n));
-    for (int i = 0; i < kOrdinaryLines; ++i) area->AppendLine(kOrdinaryLine);
-    area->AppendLine("");
-    area->AppendText("\r--- KIVO v1.31+");
-    area->SetMailKind(kivo::MailKind::kLocal);
-    area->SetSubject("Monthly Message");
-    area->SetSender("Sysop Name");
-    area->SetRecipient("User Number " + std::to_string(n));
-    area->SetPrivate(true);
-    area->SetPostDate("12-24-96");
-    area->SetPostTime("09:00:00");
-    area->SetExportPending(false);
-    area->SetLocalFlag(true);
-    area->SetOrigAddress({});
-    area->SetDestAddress({});
-    area->SetFileAttach(false);
-    const bool saved = area->SaveMessage().ok();
+    kivo::Message message;
+    message.text.AddLine("Hello User Number " + std::to_string(n));
+    for (int i = 0; i < kOrdinaryLines; ++i) message.text.AddLine(kOrdinaryLine);
+    message.text.AddLine("");
+    message.text.AddText("\r--- KIVO v1.31+");
+    message.kind = kivo::MailKind::kLocal;
+    message.subject = "Monthly Message";
+    message.from = "Sysop Name";
+    message.to = "User Number " + std::to_string(n);
+    message.isPrivate = true;
+    message.date = "12-24-96";
+    message.time = "09:00:00";
+    const bool saved = area->SaveMessage(message).ok();
     if (!kivo::CloseArea(std::move(area)) || !saved) throw std::runtime_error("a save failed");
   }
 }

@@ -28,27 +28,23 @@ using Clock = std::chrono::steady_clock;
 bool PostOne(const std::string& areaId, int n) {
   std::unique_ptr<kivo::MessageArea> area = kivo::OpenArea(areaId);
   if (!area) return false;
-  area->BeginMessage();
-  area->AppendControlLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + n));
-  area->AppendControlLine("\x01PID: KIVO v1.31+");
-  area->AppendLine("Benchmark message " + std::to_string(n));
+  kivo::Message message;
+  message.text.AddControlLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + n));
+  message.text.AddControlLine("\x01PID: KIVO v1.31+");
+  message.text.AddLine("Benchmark message " + std::to_string(n));
   for (int i = 0; i < 8; ++i) {
-    area->AppendLine("A line of an ordinary report, about as long as the engine's lines are.");
+    message.text.AddLine("A line of an ordinary report, about as long as the engine's lines are.");
   }
-  area->AppendText("\r--- KIVO v1.31+\r * Origin: Bench BBS (2:280/1)");
-  area->SetMailKind(kivo::MailKind::kEchomail);
-  area->SetSubject("Benchmark " + std::to_string(n));
-  area->SetSender("Kivo Poster");
-  area->SetRecipient("All");
-  area->SetPrivate(false);
-  area->SetPostDate("01-02-24");
-  area->SetPostTime("03:04:06");
-  area->SetExportPending(true);
-  area->SetLocalFlag(true);
-  area->SetOrigAddress({2, 280, 1, 0});
-  area->SetDestAddress({});
-  area->SetFileAttach(false);
-  bool saved = area->SaveMessage().ok();
+  message.text.AddText("\r--- KIVO v1.31+\r * Origin: Bench BBS (2:280/1)");
+  message.kind = kivo::MailKind::kEchomail;
+  message.subject = "Benchmark " + std::to_string(n);
+  message.from = "Kivo Poster";
+  message.to = "All";
+  message.date = "01-02-24";
+  message.time = "03:04:06";
+  message.exportPending = true;
+  message.orig = {2, 280, 1, 0};
+  bool saved = area->SaveMessage(message).ok();
   return kivo::CloseArea(std::move(area)) && saved;
 }
 

@@ -10,25 +10,33 @@
 
 namespace kivo {
 
-class ExternalConfig : public RecordView {
+// ConstExternalConfig: the read-only view of the record.
+class ConstExternalConfig : public ConstRecordView {
  public:
   static constexpr size_t kSize = 68;
-  using RecordView::RecordView;
+  using ConstRecordView::ConstRecordView;
 
   bool active() const { return Flag(0); }
-  void setActive(bool v) const { SetFlag(0, v); }
   // Program name (found through the PATH) and its parameters.
   std::string commandLine() const { return Str(1, 60); }
-  void setCommandLine(std::string_view v) const { SetStr(1, 60, v); }
   // Monthly and yearly: day of the month 1..31, 0 not set (not run).
   int16_t runDay() const { return I16(62); }
-  void setRunDay(int16_t v) const { SetI16(62, v); }
   // Yearly: month 1..12, 0 not set.
   int16_t runMonth() const { return I16(64); }
-  void setRunMonth(int16_t v) const { SetI16(64, v); }
   // Regular: interval in days; 0 means the program is not run.
   int16_t frequency() const { return I16(66); }
-  void setFrequency(int16_t v) const { SetI16(66, v); }
+};
+
+// ExternalConfig: the writable view of the same bytes, with the setters.
+class ExternalConfig : public Writable<ConstExternalConfig> {
+ public:
+  using Writable::Writable;
+
+  void setActive(bool v) { SetFlag(0, v); }
+  void setCommandLine(std::string_view v) { SetStr(1, 60, v); }
+  void setRunDay(int16_t v) { SetI16(62, v); }
+  void setRunMonth(int16_t v) { SetI16(64, v); }
+  void setFrequency(int16_t v) { SetI16(66, v); }
 };
 
 // frequency, the last field, ends the record.

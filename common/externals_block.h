@@ -19,13 +19,20 @@ class ExternalsBlock : public RecordView {
   using RecordView::RecordView;
 
   // Program n (1..10) of each group; n outside 1..10 throws std::out_of_range.
-  ExternalConfig regularExternals(int n) const { return Slot(kRegular, n); }
-  ExternalConfig yearlyExternals(int n) const { return Slot(kYearly, n); }
-  ExternalConfig monthlyExternals(int n) const { return Slot(kMonthly, n); }
+  // Read-only views from a const block, writable ones from a block that may be written.
+  ConstExternalConfig regularExternals(int n) const { return Slot(kRegular, n); }
+  ExternalConfig regularExternals(int n) { return Slot(kRegular, n); }
+  ConstExternalConfig yearlyExternals(int n) const { return Slot(kYearly, n); }
+  ExternalConfig yearlyExternals(int n) { return Slot(kYearly, n); }
+  ConstExternalConfig monthlyExternals(int n) const { return Slot(kMonthly, n); }
+  ExternalConfig monthlyExternals(int n) { return Slot(kMonthly, n); }
 
  private:
-  ExternalConfig Slot(size_t first, int n) const {
-    return Sub<ExternalConfig>(ElementOffset(first, ExternalConfig::kSize, n, kSlots));
+  ConstExternalConfig Slot(size_t first, int n) const {
+    return Sub<ConstExternalConfig>(ElementOffset(first, ExternalConfig::kSize, n, kSlots));
+  }
+  ExternalConfig Slot(size_t first, int n) {
+    return WritableSub<ExternalConfig>(ElementOffset(first, ExternalConfig::kSize, n, kSlots));
   }
 };
 

@@ -13,19 +13,45 @@
 
 namespace kivo {
 
-MessageConfig KivoConfig::message(ConfigKind kind, int n) const {
+namespace {
+
+// The slot's kind, checked: a report kind has no message slots.
+const ConfigKindInfo& SlotKind(ConfigKind kind) {
   const ConfigKindInfo& info = KindInfo(kind);
   if (info.isReport) {
     throw std::invalid_argument(std::string(info.name) + " has no message slots");
   }
+  return info;
+}
+
+[[noreturn]] void NoReport(ConfigKind kind) {
+  throw std::invalid_argument(std::string(KindInfo(kind).name) + " is no report");
+}
+
+}  // namespace
+
+MessageConfig KivoConfig::message(ConfigKind kind, int n) {
+  const ConfigKindInfo& info = SlotKind(kind);
   if (info.block == 1) return main().Slot(info.firstSlot, n);
   return midnight().Slot(info.firstSlot, n);
 }
 
-ReportConfig KivoConfig::report(ConfigKind kind) const {
+ConstMessageConfig KivoConfig::message(ConfigKind kind, int n) const {
+  const ConfigKindInfo& info = SlotKind(kind);
+  if (info.block == 1) return main().Slot(info.firstSlot, n);
+  return midnight().Slot(info.firstSlot, n);
+}
+
+ReportConfig KivoConfig::report(ConfigKind kind) {
   if (kind == ConfigKind::kDailyReport) return midnight().daily();
   if (kind == ConfigKind::kWeeklyReport) return midnight().weekly();
-  throw std::invalid_argument(std::string(KindInfo(kind).name) + " is no report");
+  NoReport(kind);
+}
+
+ConstReportConfig KivoConfig::report(ConfigKind kind) const {
+  if (kind == ConfigKind::kDailyReport) return midnight().daily();
+  if (kind == ConfigKind::kWeeklyReport) return midnight().weekly();
+  NoReport(kind);
 }
 
 void KivoConfig::SetCreationValues() {

@@ -48,7 +48,8 @@ class KivoConfig {
   // All three blocks zero-filled; SetCreationValues gives those of a new file.
   KivoConfig() = default;
 
-  // The blocks. Views write through to this object's bytes.
+  // The blocks. Views write through to this object's bytes; those of a const configuration
+  // only read.
   MainBlock& main() { return main_.view(); }
   const MainBlock& main() const { return main_.view(); }
   MidnightBlock& midnight() { return midnight_.view(); }
@@ -57,10 +58,12 @@ class KivoConfig {
   const ExternalsBlock& externals() const { return externals_.view(); }
 
   // Slot n (1..10) of a kind of messages; a report kind throws std::invalid_argument, n outside
-  // 1..10 std::out_of_range.
-  MessageConfig message(ConfigKind kind, int n) const;
+  // 1..10 std::out_of_range. A const configuration answers the read-only view.
+  MessageConfig message(ConfigKind kind, int n);
+  ConstMessageConfig message(ConfigKind kind, int n) const;
   // The record of kDailyReport or kWeeklyReport; another kind throws std::invalid_argument.
-  ReportConfig report(ConfigKind kind) const;
+  ReportConfig report(ConfigKind kind);
+  ConstReportConfig report(ConfigKind kind) const;
 
   // Overwrites all three blocks with the values of a newly created file: the system names
   // "Enter your BBS name" and "Your name", both default areas "H000", every one of the 120

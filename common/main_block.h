@@ -33,27 +33,40 @@ class MainBlock : public RecordView {
   static constexpr size_t kDoorFeature = kDoorStrings + 10 * 61;
   using RecordView::RecordView;
 
-  SystemSetup setup() const { return Sub<SystemSetup>(0); }
+  // The parts: read-only views from a const block, writable ones from a block that may be
+  // written.
+  ConstSystemSetup setup() const { return Sub<ConstSystemSetup>(0); }
+  SystemSetup setup() { return WritableSub<SystemSetup>(0); }
 
-  MessageConfig timesOn(int n) const { return Slot(kTimesOn, n); }
-  MessageConfig keyword(int n) const { return Slot(kKeyword, n); }
-  MessageConfig nthCall(int n) const { return Slot(kNthCall, n); }
-  MessageConfig carrierDrop(int n) const { return Slot(kCarrierDrop, n); }
-  MessageConfig welcome(int n) const { return Slot(kWelcome, n); }
-  MessageConfig upload(int n) const { return Slot(kUpload, n); }
-  MessageConfig watchdog(int n) const { return Slot(kWatchdog, n); }
+  ConstMessageConfig timesOn(int n) const { return Slot(kTimesOn, n); }
+  MessageConfig timesOn(int n) { return Slot(kTimesOn, n); }
+  ConstMessageConfig keyword(int n) const { return Slot(kKeyword, n); }
+  MessageConfig keyword(int n) { return Slot(kKeyword, n); }
+  ConstMessageConfig nthCall(int n) const { return Slot(kNthCall, n); }
+  MessageConfig nthCall(int n) { return Slot(kNthCall, n); }
+  ConstMessageConfig carrierDrop(int n) const { return Slot(kCarrierDrop, n); }
+  MessageConfig carrierDrop(int n) { return Slot(kCarrierDrop, n); }
+  ConstMessageConfig welcome(int n) const { return Slot(kWelcome, n); }
+  MessageConfig welcome(int n) { return Slot(kWelcome, n); }
+  ConstMessageConfig upload(int n) const { return Slot(kUpload, n); }
+  MessageConfig upload(int n) { return Slot(kUpload, n); }
+  ConstMessageConfig watchdog(int n) const { return Slot(kWatchdog, n); }
+  MessageConfig watchdog(int n) { return Slot(kWatchdog, n); }
   // Slot n (1..10) of the group whose first slot is at `first`; n outside 1..10 throws
   // std::out_of_range.
-  MessageConfig Slot(size_t first, int n) const {
-    return Sub<MessageConfig>(ElementOffset(first, MessageConfig::kSize, n, kSlots));
+  ConstMessageConfig Slot(size_t first, int n) const {
+    return Sub<ConstMessageConfig>(ElementOffset(first, MessageConfig::kSize, n, kSlots));
+  }
+  MessageConfig Slot(size_t first, int n) {
+    return WritableSub<MessageConfig>(ElementOffset(first, MessageConfig::kSize, n, kSlots));
   }
 
   // Door strings 1..10: extracts of RemoteAccess log lines that mark a door a carrier can drop
   // in; case-sensitive.
   std::string doorStrings(int n) const { return Str(DoorOffset(n), 60); }
-  void setDoorStrings(int n, std::string_view v) const { SetStr(DoorOffset(n), 60, v); }
+  void setDoorStrings(int n, std::string_view v) { SetStr(DoorOffset(n), 60, v); }
   bool doorFeature() const { return Flag(kDoorFeature); }
-  void setDoorFeature(bool v) const { SetFlag(kDoorFeature, v); }
+  void setDoorFeature(bool v) { SetFlag(kDoorFeature, v); }
 
  private:
   static size_t DoorOffset(int n) { return ElementOffset(kDoorStrings, 61, n, 10); }

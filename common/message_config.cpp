@@ -8,16 +8,16 @@
 
 namespace kivo {
 
-size_t MessageConfig::FlagOffset(size_t first, char set, int flag) {
+size_t ConstMessageConfig::FlagOffset(size_t first, char set, int flag) {
   if (set < 'A' || set > 'D') {
     throw std::out_of_range(std::string("flag set ") + set + " outside A..D");
   }
   return ElementOffset(first + 8 * static_cast<size_t>(set - 'A'), 1, flag, 8);
 }
 
-size_t MessageConfig::CoSysopOffset(int n) { return ElementOffset(551, 36, n, 3); }
+size_t ConstMessageConfig::CoSysopOffset(int n) { return ElementOffset(551, 36, n, 3); }
 
-void MessageConfig::SetCreationValues() const {
+void MessageConfig::SetCreationValues() {
   std::fill(data(), data() + size(), uint8_t{0});
   setLanguageCond(kAllOrNoChange);
   for (char set = 'A'; set <= 'D'; ++set) {

@@ -24,149 +24,154 @@ inline constexpr uint16_t kAllOrNoChange = 256;
 // element first, stored interleaved (sysop zone, user zone, sysop net, ...).
 enum class MessageSide { kSysop = 0, kUser = 1 };
 
-class MessageConfig : public RecordView {
+// ConstMessageConfig: the read-only view of the record, as a const KivoConfig hands it out.
+class ConstMessageConfig : public ConstRecordView {
  public:
   static constexpr size_t kSize = 661;
-  using RecordView::RecordView;
-
-  // Writes the values of a newly created slot over every byte of the record: languageCond,
-  // groupCond and groupAction 256, all flag characters "-", sexCond "B", maxAge 99, both
-  // message types "L", maxSecLevel 65535, secLevelAction "X", everything else 0 or empty.
-  void SetCreationValues() const;
+  using ConstRecordView::ConstRecordView;
 
   // Conditions.
   uint16_t languageCond() const { return U16(0); }
-  void setLanguageCond(uint16_t v) const { SetU16(0, v); }
   // Flag condition of set 'A'..'D', flag 1..8: '-' any, 'X' must be on, 'O' must be off.
   char condFlags(char set, int flag) const { return Char(FlagOffset(kCondFlags, set, flag)); }
-  void setCondFlags(char set, int flag, char v) const {
-    SetChar(FlagOffset(kCondFlags, set, flag), v);
-  }
   // Flag action of set 'A'..'D', flag 1..8: '-' no change, 'X' on, 'O' off, 'T' toggle.
   char actionFlags(char set, int flag) const { return Char(FlagOffset(kActionFlags, set, flag)); }
-  void setActionFlags(char set, int flag, char v) const {
-    SetChar(FlagOffset(kActionFlags, set, flag), v);
-  }
   // 'M' male, 'F' female, 'B' both.
   char sexCond() const { return Char(66); }
-  void setSexCond(char v) const { SetChar(66, v); }
   uint16_t groupCond() const { return U16(67); }
-  void setGroupCond(uint16_t v) const { SetU16(67, v); }
   uint16_t groupAction() const { return U16(69); }
-  void setGroupAction(uint16_t v) const { SetU16(69, v); }
   uint8_t minAge() const { return U8(71); }
-  void setMinAge(uint8_t v) const { SetU8(71, v); }
   uint8_t maxAge() const { return U8(72); }
-  void setMaxAge(uint8_t v) const { SetU8(72, v); }
 
   // Texts. `subject` is the file to attach when fileAttach is on.
   std::string subject() const { return Str(77, 60); }
-  void setSubject(std::string_view v) const { SetStr(77, 60, v); }
   std::string sysopOrigin() const { return Str(138, 60); }
-  void setSysopOrigin(std::string_view v) const { SetStr(138, 60, v); }
   std::string userOrigin() const { return Str(199, 60); }
-  void setUserOrigin(std::string_view v) const { SetStr(199, 60, v); }
   std::string keyword() const { return Str(260, 60); }
-  void setKeyword(std::string_view v) const { SetStr(260, 60, v); }
   std::string sysopArea() const { return Str(321, 60); }
-  void setSysopArea(std::string_view v) const { SetStr(321, 60, v); }
   std::string userArea() const { return Str(382, 60); }
-  void setUserArea(std::string_view v) const { SetStr(382, 60, v); }
 
   // 'L' local, 'E' echomail; the user message also 'N' netmail.
   char sysopMsgType() const { return Char(443); }
-  void setSysopMsgType(char v) const { SetChar(443, v); }
   char userMsgType() const { return Char(444); }
-  void setUserMsgType(char v) const { SetChar(444, v); }
   bool coSysopFeature() const { return Flag(445); }
-  void setCoSysopFeature(bool v) const { SetFlag(445, v); }
   bool fileAttach() const { return Flag(446); }
-  void setFileAttach(bool v) const { SetFlag(446, v); }
   bool sysopActive() const { return Flag(447); }
-  void setSysopActive(bool v) const { SetFlag(447, v); }
   bool userActive() const { return Flag(448); }
-  void setUserActive(bool v) const { SetFlag(448, v); }
   // Template file names, without a path.
   std::string sysopTemplate() const { return Str(449, 12); }
-  void setSysopTemplate(std::string_view v) const { SetStr(449, 12, v); }
   std::string userTemplate() const { return Str(462, 12); }
-  void setUserTemplate(std::string_view v) const { SetStr(462, 12, v); }
 
   // Origin addresses, one per side.
   int16_t originZone(MessageSide side) const { return I16(475 + SideShift(side)); }
-  void setOriginZone(MessageSide side, int16_t v) const { SetI16(475 + SideShift(side), v); }
   int16_t originNet(MessageSide side) const { return I16(479 + SideShift(side)); }
-  void setOriginNet(MessageSide side, int16_t v) const { SetI16(479 + SideShift(side), v); }
   int16_t originNode(MessageSide side) const { return I16(483 + SideShift(side)); }
-  void setOriginNode(MessageSide side, int16_t v) const { SetI16(483 + SideShift(side), v); }
   int16_t originPoint(MessageSide side) const { return I16(487 + SideShift(side)); }
-  void setOriginPoint(MessageSide side, int16_t v) const { SetI16(487 + SideShift(side), v); }
   FidoAddress originAddress(MessageSide side) const {
     return {originZone(side), originNet(side), originNode(side), originPoint(side)};
-  }
-  void setOriginAddress(MessageSide side, const FidoAddress& a) const {
-    setOriginZone(side, a.zone);
-    setOriginNet(side, a.net);
-    setOriginNode(side, a.node);
-    setOriginPoint(side, a.point);
   }
 
   // Netmail destination of the user message.
   int16_t destZone() const { return I16(491); }
-  void setDestZone(int16_t v) const { SetI16(491, v); }
   int16_t destNet() const { return I16(493); }
-  void setDestNet(int16_t v) const { SetI16(493, v); }
   int16_t destNode() const { return I16(495); }
-  void setDestNode(int16_t v) const { SetI16(495, v); }
   int16_t destPoint() const { return I16(497); }
-  void setDestPoint(int16_t v) const { SetI16(497, v); }
   FidoAddress destAddress() const { return {destZone(), destNet(), destNode(), destPoint()}; }
-  void setDestAddress(const FidoAddress& a) const {
-    setDestZone(a.zone);
-    setDestNet(a.net);
-    setDestNode(a.node);
-    setDestPoint(a.point);
-  }
 
   // Security level condition and action.
   uint16_t minSecLevel() const { return U16(499); }
-  void setMinSecLevel(uint16_t v) const { SetU16(499, v); }
   uint16_t maxSecLevel() const { return U16(501); }
-  void setMaxSecLevel(uint16_t v) const { SetU16(501, v); }
   uint16_t secLevelValue() const { return U16(503); }
-  void setSecLevelValue(uint16_t v) const { SetU16(503, v); }
   uint16_t secLevelLimit() const { return U16(505); }
-  void setSecLevelLimit(uint16_t v) const { SetU16(505, v); }
   // 'X' no change, 'C' change to secLevelValue, 'R' raise / 'L' lower by secLevelValue up or
   // down to secLevelLimit.
   char secLevelAction() const { return Char(659); }
-  void setSecLevelAction(char v) const { SetChar(659, v); }
 
   // Kind-specific numbers: postDay (monthly, yearly), postMonth (yearly; subscription expiry:
   // reset the upload/download counters), count (times on, Nth call, regular interval, days
   // before a subscription expires).
   int16_t postDay() const { return I16(507); }
-  void setPostDay(int16_t v) const { SetI16(507, v); }
   int16_t postMonth() const { return I16(509); }
-  void setPostMonth(int16_t v) const { SetI16(509, v); }
   int16_t count() const { return I16(513); }
-  void setCount(int16_t v) const { SetI16(513, v); }
   // Addressee of regular, monthly and yearly user messages ("@All": every matching user).
   std::string postTo() const { return Str(515, 35); }
-  void setPostTo(std::string_view v) const { SetStr(515, 35, v); }
   // Co-sysop names 1..3.
   std::string coSysops(int n) const { return Str(CoSysopOffset(n), 35); }
-  void setCoSysops(int n, std::string_view v) const { SetStr(CoSysopOffset(n), 35, v); }
   // User messages come from 0 the sysop, or 1..3 the co-sysop of that number.
   uint8_t postFrom() const { return U8(660); }
-  void setPostFrom(uint8_t v) const { SetU8(660, v); }
 
- private:
+ protected:
   static constexpr size_t kCondFlags = 2;
   static constexpr size_t kActionFlags = 34;
   static size_t FlagOffset(size_t first, char set, int flag);
   static size_t CoSysopOffset(int n);
   static size_t SideShift(MessageSide side) { return side == MessageSide::kUser ? 2 : 0; }
+};
+
+// MessageConfig: the writable view of the same bytes, with the setters.
+class MessageConfig : public Writable<ConstMessageConfig> {
+ public:
+  using Writable::Writable;
+
+  // Writes the values of a newly created slot over every byte of the record: languageCond,
+  // groupCond and groupAction 256, all flag characters "-", sexCond "B", maxAge 99, both
+  // message types "L", maxSecLevel 65535, secLevelAction "X", everything else 0 or empty.
+  void SetCreationValues();
+  void setLanguageCond(uint16_t v) { SetU16(0, v); }
+  void setCondFlags(char set, int flag, char v) { SetChar(FlagOffset(kCondFlags, set, flag), v); }
+  void setActionFlags(char set, int flag, char v) {
+    SetChar(FlagOffset(kActionFlags, set, flag), v);
+  }
+  void setSexCond(char v) { SetChar(66, v); }
+  void setGroupCond(uint16_t v) { SetU16(67, v); }
+  void setGroupAction(uint16_t v) { SetU16(69, v); }
+  void setMinAge(uint8_t v) { SetU8(71, v); }
+  void setMaxAge(uint8_t v) { SetU8(72, v); }
+  void setSubject(std::string_view v) { SetStr(77, 60, v); }
+  void setSysopOrigin(std::string_view v) { SetStr(138, 60, v); }
+  void setUserOrigin(std::string_view v) { SetStr(199, 60, v); }
+  void setKeyword(std::string_view v) { SetStr(260, 60, v); }
+  void setSysopArea(std::string_view v) { SetStr(321, 60, v); }
+  void setUserArea(std::string_view v) { SetStr(382, 60, v); }
+  void setSysopMsgType(char v) { SetChar(443, v); }
+  void setUserMsgType(char v) { SetChar(444, v); }
+  void setCoSysopFeature(bool v) { SetFlag(445, v); }
+  void setFileAttach(bool v) { SetFlag(446, v); }
+  void setSysopActive(bool v) { SetFlag(447, v); }
+  void setUserActive(bool v) { SetFlag(448, v); }
+  void setSysopTemplate(std::string_view v) { SetStr(449, 12, v); }
+  void setUserTemplate(std::string_view v) { SetStr(462, 12, v); }
+  void setOriginZone(MessageSide side, int16_t v) { SetI16(475 + SideShift(side), v); }
+  void setOriginNet(MessageSide side, int16_t v) { SetI16(479 + SideShift(side), v); }
+  void setOriginNode(MessageSide side, int16_t v) { SetI16(483 + SideShift(side), v); }
+  void setOriginPoint(MessageSide side, int16_t v) { SetI16(487 + SideShift(side), v); }
+  void setOriginAddress(MessageSide side, const FidoAddress& a) {
+    setOriginZone(side, a.zone);
+    setOriginNet(side, a.net);
+    setOriginNode(side, a.node);
+    setOriginPoint(side, a.point);
+  }
+  void setDestZone(int16_t v) { SetI16(491, v); }
+  void setDestNet(int16_t v) { SetI16(493, v); }
+  void setDestNode(int16_t v) { SetI16(495, v); }
+  void setDestPoint(int16_t v) { SetI16(497, v); }
+  void setDestAddress(const FidoAddress& a) {
+    setDestZone(a.zone);
+    setDestNet(a.net);
+    setDestNode(a.node);
+    setDestPoint(a.point);
+  }
+  void setMinSecLevel(uint16_t v) { SetU16(499, v); }
+  void setMaxSecLevel(uint16_t v) { SetU16(501, v); }
+  void setSecLevelValue(uint16_t v) { SetU16(503, v); }
+  void setSecLevelLimit(uint16_t v) { SetU16(505, v); }
+  void setSecLevelAction(char v) { SetChar(659, v); }
+  void setPostDay(int16_t v) { SetI16(507, v); }
+  void setPostMonth(int16_t v) { SetI16(509, v); }
+  void setCount(int16_t v) { SetI16(513, v); }
+  void setPostTo(std::string_view v) { SetStr(515, 35, v); }
+  void setCoSysops(int n, std::string_view v) { SetStr(CoSysopOffset(n), 35, v); }
+  void setPostFrom(uint8_t v) { SetU8(660, v); }
 };
 
 // The co-sysop names end where secLevelAction begins; postFrom is the last byte.

@@ -28,19 +28,35 @@ class MidnightBlock : public RecordView {
   static constexpr size_t kReserved = kBirthday + kGroupSize;
   using RecordView::RecordView;
 
-  ReportConfig daily() const { return ReportConfig(data() + kDaily, ReportConfig::kDailySize); }
-  ReportConfig weekly() const { return ReportConfig(data() + kWeekly, ReportConfig::kWeeklySize); }
+  // The parts: read-only views from a const block, writable ones from a block that may be
+  // written.
+  ConstReportConfig daily() const {
+    return ConstReportConfig(data() + kDaily, ReportConfig::kDailySize);
+  }
+  ReportConfig daily() { return ReportConfig(data() + kDaily, ReportConfig::kDailySize); }
+  ConstReportConfig weekly() const {
+    return ConstReportConfig(data() + kWeekly, ReportConfig::kWeeklySize);
+  }
+  ReportConfig weekly() { return ReportConfig(data() + kWeekly, ReportConfig::kWeeklySize); }
 
-  MessageConfig regular(int n) const { return Slot(kRegular, n); }
-  MessageConfig yearly(int n) const { return Slot(kYearly, n); }
-  MessageConfig monthly(int n) const { return Slot(kMonthly, n); }
-  MessageConfig subsExpiry(int n) const { return Slot(kSubsExpiry, n); }
+  ConstMessageConfig regular(int n) const { return Slot(kRegular, n); }
+  MessageConfig regular(int n) { return Slot(kRegular, n); }
+  ConstMessageConfig yearly(int n) const { return Slot(kYearly, n); }
+  MessageConfig yearly(int n) { return Slot(kYearly, n); }
+  ConstMessageConfig monthly(int n) const { return Slot(kMonthly, n); }
+  MessageConfig monthly(int n) { return Slot(kMonthly, n); }
+  ConstMessageConfig subsExpiry(int n) const { return Slot(kSubsExpiry, n); }
+  MessageConfig subsExpiry(int n) { return Slot(kSubsExpiry, n); }
   // All ten birthday messages share the sysop part of message 1 in the editor.
-  MessageConfig birthday(int n) const { return Slot(kBirthday, n); }
+  ConstMessageConfig birthday(int n) const { return Slot(kBirthday, n); }
+  MessageConfig birthday(int n) { return Slot(kBirthday, n); }
   // Slot n (1..10) of the group whose first slot is at `first`; n outside 1..10 throws
   // std::out_of_range.
-  MessageConfig Slot(size_t first, int n) const {
-    return Sub<MessageConfig>(ElementOffset(first, MessageConfig::kSize, n, kSlots));
+  ConstMessageConfig Slot(size_t first, int n) const {
+    return Sub<ConstMessageConfig>(ElementOffset(first, MessageConfig::kSize, n, kSlots));
+  }
+  MessageConfig Slot(size_t first, int n) {
+    return WritableSub<MessageConfig>(ElementOffset(first, MessageConfig::kSize, n, kSlots));
   }
 };
 

@@ -15,19 +15,21 @@ size_t ShiftForSize(size_t size) {
 }
 }  // namespace
 
-ReportConfig::ReportConfig(uint8_t* data, size_t size)
-    : RecordView(data, size), shift_(ShiftForSize(size)) {}
+ConstReportConfig::ConstReportConfig(const uint8_t* data, size_t size)
+    : ConstRecordView(data, size), shift_(ShiftForSize(size)) {}
 
-void ReportConfig::SetCreationValues() const {
+void ReportConfig::SetCreationValues() {
   std::fill(data(), data() + size(), uint8_t{0});
   setMsgType('L');
 }
 
-void ReportConfig::setDayOfWeek(int16_t v) const {
+void ReportConfig::setDayOfWeek(int16_t v) {
   if (!isWeekly()) throw std::logic_error("the daily report has no day of the week");
   SetI16(138, v);
 }
 
-size_t ReportConfig::CoSysopOffset(int n) const { return ElementOffset(146 + shift_, 36, n, 3); }
+size_t ConstReportConfig::CoSysopOffset(int n) const {
+  return ElementOffset(146 + shift_, 36, n, 3);
+}
 
 }  // namespace kivo

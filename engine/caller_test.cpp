@@ -28,7 +28,7 @@ bool LogHoldsSession(const std::string& logPath) {
 bool LookForCallers(RunContext& ctx) {
   if (LogHoldsSession(ctx.raLogPath)) return true;
   LogLine(LogType::kInfo, "Scanning RA Logfile.....", ctx.nodeString);
-  ShowResult("No users found in RA Logfile.");
+  ctx.screen.ShowResult("No users found in RA Logfile.");
   LogLine(LogType::kWarning, "No Users found in RA Logfile!", ctx.nodeString);
   LogBlankLine(ctx.nodeString);
   ctx.noCaller = true;

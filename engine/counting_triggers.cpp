@@ -42,88 +42,88 @@ bool SessionHoldsKeyword(const RunContext& ctx, const std::string& keyword) {
 // The configuration a trigger's slots are read from, once the state record is read back and
 // saved; none when the caller is excluded from messages.
 std::unique_ptr<KivoConfig> ConfigUnlessExcluded(RunContext& ctx) {
-  ReloadRunState(ctx);
-  SaveRunState(ctx);
+  ReloadRunState(ctx.state);
+  SaveRunState(ctx.state);
   if (ctx.state.view().userExcluded()) return nullptr;
   return CurrentConfigCopy();
 }
 
 // Posts the active parts of a slot's message, each announced on the status box first.
-void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostAnnouncedParts(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                         const std::string& sysopName) {
   if (slot.sysopActive()) {
-    ShowResult("Posting Sysop report");
+    ctx.screen.ShowResult("Posting Sysop report");
     PostSysopPart(ctx, kind, slot, sysopName);
   }
   if (slot.userActive()) {
-    ShowResult("Posting User message");
+    ctx.screen.ShowResult("Posting User message");
     PostUserPart(ctx, kind);
   }
 }
 
 void PostTimesOn(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
-  ReloadRunState(ctx);
+  StateRecord& state = ctx.state.view();
+  ReloadRunState(ctx.state);
   state.setTimesOnMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   if (state.userExcluded() || ctx.incompleteLogon) return;
 
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config->main().timesOn(n);
+    const ConstMessageConfig slot = config->main().timesOn(n);
     if (!CallsEqual(state.userCalls(), slot.count())) continue;
-    ShowAction("Checking for Times On messages");
+    ctx.screen.ShowAction("Checking for Times On messages");
     state.setTimesOnMsgNo(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     PostAnnouncedParts(ctx, MessageKind::kTimesOn, slot, sysopName);
-    ShowResult("Times On messages complete");
+    ctx.screen.ShowResult("Times On messages complete");
   }
   state.setTimesOnMsgNo(0);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void PostKeywords(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   const std::unique_ptr<KivoConfig> config = ConfigUnlessExcluded(ctx);
   if (!config) return;
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config->main().keyword(n);
+    const ConstMessageConfig slot = config->main().keyword(n);
     // The keyword as stored: not trimmed, case-sensitive; an empty one is never found. A slot
     // with no active part is not searched for, as it could post nothing.
     const std::string keyword = slot.keyword();
     if ((slot.sysopActive() || slot.userActive()) && SessionHoldsKeyword(ctx, keyword)) {
-      ShowAction(kScanningText);
+      ctx.screen.ShowAction(kScanningText);
       LogLine(LogType::kInfo, "Found \"" + keyword + "\" Keyword", ctx.nodeString);
       state.setKeywordMsgNo(static_cast<uint16_t>(n));
-      SaveRunState(ctx);
+      SaveRunState(ctx.state);
       if (slot.sysopActive()) PostSysopPart(ctx, MessageKind::kKeyword, slot, sysopName);
       if (slot.userActive()) PostUserPart(ctx, MessageKind::kKeyword);
     }
     state.setKeywordMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 }
 
 void PostNthCall(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   const std::unique_ptr<KivoConfig> config = ConfigUnlessExcluded(ctx);
   if (!config) return;
   const std::string sysopName = config->main().setup().sysopName();
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config->main().nthCall(n);
-    ShowAction("Checking for Nth Call messages");
+    const ConstMessageConfig slot = config->main().nthCall(n);
+    ctx.screen.ShowAction("Checking for Nth Call messages");
     state.setNthCallMsgNo(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     if (slot.count() != 0) {
       if (CallsAreMultiple(state.userCalls(), slot.count())) {
         PostAnnouncedParts(ctx, MessageKind::kNthCall, slot, sysopName);
       }
-      ShowResult("Nth Call messages complete");
+      ctx.screen.ShowResult("Nth Call messages complete");
     }
     state.setNthCallMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 }
 

@@ -13,7 +13,7 @@
 namespace kivo {
 
 void RunDailyCheck(RunContext& ctx) {
-  ReloadRunState(ctx);
+  ReloadRunState(ctx.state);
   ReadWholeConfig(ctx.config);
   // One reading of the clock dates the whole pass, so that a pass running over midnight works
   // for one day throughout.

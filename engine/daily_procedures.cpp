@@ -11,7 +11,7 @@
 #include "engine/daily_progress.h"
 #include "engine/engine_log.h"
 #include "engine/external_programs.h"
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 #include "engine/run_context.h"
 #include "engine/scheduled_posts.h"
 #include "engine/slot_posting.h"
@@ -46,13 +46,13 @@ uint16_t Sum(const StateRecord& state, const std::array<std::string_view, 12>& n
 // One report of `kind` to the sysop (copy 0 of `unit`), then to each co-sysop of the report
 // record whose name is not blank when its co-sysop copies are on (copies 1 to 3); each post is
 // one hand-over.
-void PostReportCopies(RunContext& ctx, MessageKind kind, const ReportConfig& report,
+void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig& report,
                       const DailyUnit& unit) {
   StateRecord& state = ctx.state.view();
   auto post = [&](uint8_t copy, const std::string& addressee) {
     unit.Post(copy, [&] {
       state.setReportTo(addressee);
-      PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+      PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
     });
   };
   post(0, ctx.config.main().setup().sysopName());
@@ -90,7 +90,7 @@ uint16_t DailyUserMessages(const StateRecord& state) { return Sum(state, kUserCo
 uint16_t DailySysopReports(const StateRecord& state) { return Sum(state, kSysopCounters); }
 
 void RollUpWeeklyCounters(RunContext& ctx, DailyProgress& progress) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   // The values are recorded before any is set: a run that takes the step up sets the same
   // ones again instead of adding the day a second time.
   std::optional<DailyProgress::RollUpValues> values = progress.armedRollUp();
@@ -101,17 +101,17 @@ void RollUpWeeklyCounters(RunContext& ctx, DailyProgress& progress) {
   for (size_t i = 0; i < kWeeklyCounterSources.size(); ++i) {
     state.setCounter(kWeeklyCounterSources[i].weekly, (*values)[i]);
   }
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
-void ClearWeeklyCounters(const StateRecord& state) {
+void ClearWeeklyCounters(StateRecord& state) {
   for (int index = kFirstWeeklyCounter; index <= kLastWeeklyCounter; ++index) {
     state.setCounter(index, 0);
   }
   state.setCounter(kTotalMsgsWeekCounter, 0);
 }
 
-void ClearDailyCounters(const StateRecord& state) {
+void ClearDailyCounters(StateRecord& state) {
   for (int index = kFirstDailyCounter; index <= kLastDailyCounter; ++index) {
     state.setCounter(index, 0);
   }
@@ -119,7 +119,7 @@ void ClearDailyCounters(const StateRecord& state) {
 
 void PostDailyTotalsAndReport(RunContext& ctx, DailyProgress& progress) {
   StateRecord& state = ctx.state.view();
-  const ReportConfig daily = ctx.config.midnight().daily();
+  const ConstReportConfig daily = ctx.config.midnight().daily();
   const uint16_t userMessages = DailyUserMessages(state);
   state.setCounter(kUserMsgsCounter, userMessages);
 
@@ -128,20 +128,20 @@ void PostDailyTotalsAndReport(RunContext& ctx, DailyProgress& progress) {
       reportCounted ? 1 : state.counter(CounterIndex(kDailyReportsCounter).value_or(0));
   const uint16_t sysopMessages = static_cast<uint16_t>(DailySysopReports(state) + dailyReports);
   state.setCounter(kSysMsgsCounter, sysopMessages);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   state.setCounter(kTotalMsgsCounter, static_cast<uint16_t>(userMessages + sysopMessages));
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   if (daily.active()) {
     PostReportCopies(ctx, MessageKind::kDailyReport, daily,
                      DailyUnit(progress, DailyStep::kDailyReport, 0, 0));
   }
-  SaveRunState(ctx);
-  ReloadRunState(ctx);
+  SaveRunState(ctx.state);
+  ReloadRunState(ctx.state);
 }
 
 void RunWeeklyReportDay(RunContext& ctx, int weekDay, DailyProgress& progress) {
-  const ReportConfig weekly = ctx.config.midnight().weekly();
+  const ConstReportConfig weekly = ctx.config.midnight().weekly();
   // A day of 0 (never set) is no day of the week: the weekly counters then keep growing.
   if (weekly.dayOfWeek() != weekDay) return;
   if (weekly.active()) {
@@ -149,19 +149,19 @@ void RunWeeklyReportDay(RunContext& ctx, int weekDay, DailyProgress& progress) {
                      DailyUnit(progress, DailyStep::kWeeklyReport, 0, 0));
   }
   ClearWeeklyCounters(ctx.state.view());
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today, DailyProgress& progress) {
   StateRecord& state = ctx.state.view();
   const DailyMark started{DailyStep::kBegun, 1, 0, 0};
   if (progress.Passed(started)) {
-    ShowAction("Resuming daily procedures");
+    ctx.screen.ShowAction("Resuming daily procedures");
     LogLine(LogType::kInfo, "Resuming Daily procedures left unfinished...", ctx.nodeString);
   } else {
-    ShowAction("Starting daily procedures");
+    ctx.screen.ShowAction("Starting daily procedures");
     state.setLastRunDate(RunDateString(today.year, today.month, today.day));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
     progress.Record(started);
     LogLine(LogType::kInfo, "Starting Daily procedures...", ctx.nodeString);
   }
@@ -172,17 +172,17 @@ void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today, DailyProgre
   Step(progress, DailyStep::kMonthly, [&] {
     RunScheduledPosts(ctx, ScheduleKind::kMonthly, usersPath, today, progress);
     state.setMonthlyMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   });
   Step(progress, DailyStep::kYearly, [&] {
     RunScheduledPosts(ctx, ScheduleKind::kYearly, usersPath, today, progress);
     state.setYearlyMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   });
   Step(progress, DailyStep::kRegular, [&] {
     RunScheduledPosts(ctx, ScheduleKind::kRegular, usersPath, today, progress);
     state.setRegularMsgNo(0);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   });
 
   Step(progress, DailyStep::kDailyReport, [&] { PostDailyTotalsAndReport(ctx, progress); });
@@ -190,7 +190,7 @@ void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today, DailyProgre
   Step(progress, DailyStep::kWeeklyReport, [&] {
     RunWeeklyReportDay(ctx, WeeklyReportDay(today), progress);
     ClearDailyCounters(state);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   });
   Step(progress, DailyStep::kExternals, [&] { RunScheduledExternals(ctx, progress); });
 

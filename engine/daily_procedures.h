@@ -47,8 +47,8 @@ uint16_t DailySysopReports(const StateRecord& state);
 // recorded in the pass's progress first, so that taking the step up again sets them again.
 void RollUpWeeklyCounters(RunContext& ctx, DailyProgress& progress);
 // Sets the weekly counters (918..944 and 946), or the daily ones (890..917), to 0.
-void ClearWeeklyCounters(const StateRecord& state);
-void ClearDailyCounters(const StateRecord& state);
+void ClearWeeklyCounters(StateRecord& state);
+void ClearDailyCounters(StateRecord& state);
 
 // Steps 4: the totals, then the daily report when it is active. With the report active, or
 // only its co-sysop copies switched on, SYSMSGS counts the report about to be posted as one

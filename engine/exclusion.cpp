@@ -67,9 +67,9 @@ ExclusionAnswer FindInExclusionList(std::string_view userName, std::string_view 
 }
 
 void RunExclusionTest(RunContext& ctx) {
-  ShowAction(kWorkingText);
+  ctx.screen.ShowAction(kWorkingText);
   const ExclusionAnswer answer = FindInExclusionList(ctx.state->userName());
-  if (answer == ExclusionAnswer::kNoList) ShowResult("EXCLUDE.CTL not Found!!!");
+  if (answer == ExclusionAnswer::kNoList) ctx.screen.ShowResult("EXCLUDE.CTL not Found!!!");
   ctx.state->setUserExcluded(answer == ExclusionAnswer::kListed);
 }
 

@@ -48,7 +48,8 @@ struct FoundProgram {
 };
 
 // The program file `upperName` (a program name in upper case, perhaps with a drive and
-// directory) names, by the search above; nothing when it is found nowhere.
+// directory) names, by the search above (SearchProgram of platform/program_search.h); nothing
+// when it is found nowhere.
 std::optional<FoundProgram> FindExternalProgram(std::string_view upperName);
 
 // Runs one command line and answers how it ended: an exit code, or not found, out of memory or

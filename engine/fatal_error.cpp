@@ -53,10 +53,10 @@ std::string PadTo(std::string_view text, size_t width) {
 
 }  // namespace
 
-void FatalError(int number) {
+void FatalError(EngineScreen& engineScreen, int number) {
   if (number != 1 && number != 2 && number != 6 && number != 8 && number != 9) return;
 
-  TextScreen& screen = EngineScreen();
+  TextScreen& screen = engineScreen.model();
   screen.SetTextAttribute(MakeAttribute(kLightRed, kBlack));
   screen.Clear(screen.textAttribute());
   switch (number) {
@@ -96,7 +96,7 @@ void FatalError(int number) {
       text.Line("Users.BBS NOT found in the specified directory");
       text.Blanks(67);
       // No abort text and no pause: the run ends with exit code 0.
-      FlushEngineScreen();
+      engineScreen.Flush();
       throw FatalExit(0);
     }
     case 9: {
@@ -114,7 +114,7 @@ void FatalError(int number) {
   // No file of the system is held open between its operations, so there is nothing to close
   // before the end.
   screen.SetTextAttribute(MakeAttribute(kLightGrey, kBlack));
-  FlushEngineScreen();
+  engineScreen.Flush();
   CurrentClock().Pause(kAbortPause);
   throw FatalExit(number);
 }

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include "engine/status_box.h"
+
 namespace kivo {
 
 class FatalExit : public std::exception {
@@ -20,6 +22,6 @@ class FatalExit : public std::exception {
   int exitCode_;
 };
 
-void FatalError(int number);
+void FatalError(EngineScreen& screen, int number);
 
 }  // namespace kivo

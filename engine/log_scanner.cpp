@@ -128,7 +128,7 @@ std::optional<std::string> FindSessionStart(std::string_view logPath) {
 }
 
 void TestNewUser(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   ReverseLineReader reader;
   reader.Open(ctx.raLogPath);
   const std::string line = ReadBackUntil(reader, {kNewUser, kOnLine});
@@ -136,15 +136,15 @@ void TestNewUser(RunContext& ctx) {
   if (LineContains(line, kNewUser)) {
     state.setNewUserState('N');
     state.setCarrierDropState('X');
-    ShowResult("Found New User");
+    ctx.screen.ShowResult("Found New User");
   } else {
     state.setNewUserState('X');
   }
 }
 
 void TestWatchdog(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  StateRecord& state = ctx.state.view();
+  ctx.screen.ShowAction(kScanningText);
   for (int k = 1; k <= StateRecord::kPasswordEntries; ++k) state.setPasswordTried(k, "");
   state.setWatchdogState('X');
   // A session without the watchdog line has tried no passwords; no count is left over from an
@@ -165,13 +165,13 @@ void TestWatchdog(RunContext& ctx) {
     if (k <= StateRecord::kPasswordEntries) state.setPasswordTried(k, password);
   }
   reader.Close();
-  ShowResult("Found incorrect passwords!!!");
+  ctx.screen.ShowResult("Found incorrect passwords!!!");
   state.setPasswordCount(attempts);
 }
 
 LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
-  const StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  StateRecord& state = ctx.state.view();
+  ctx.screen.ShowAction(kScanningText);
   state.setDoorLogLine("");
   state.setCarrierDropState('X');
 
@@ -212,7 +212,7 @@ LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
             if (LineContains(doorLine, TrimTrailing(main.doorStrings(n), ' '))) {
               ctx.externalDrop = true;
               state.setCarrierDropState('C');
-              ShowResult("DROPPED CARRIER in External Program");
+              ctx.screen.ShowResult("DROPPED CARRIER in External Program");
               return lines;
             }
           }
@@ -234,19 +234,19 @@ LogoffLines TestCarrierAndLogoff(RunContext& ctx) {
   if (state.carrierDropState() == 'C' &&
       LineContainsAny(lines.endLine, {kTerminate, kTimeLimit, kInactivity, kMessage})) {
     state.setCarrierDropState('X');
-    ShowResult("Logged off correctly");
+    ctx.screen.ShowResult("Logged off correctly");
   }
-  if (state.carrierDropState() == 'C') ShowResult("DROPPED CARRIER in RA!!");
+  if (state.carrierDropState() == 'C') ctx.screen.ShowResult("DROPPED CARRIER in RA!!");
   if (LineContainsAny(lines.endLine, {kTerminate, kMessage})) {
     state.setCarrierDropState('X');
-    ShowResult("Logged off correctly");
+    ctx.screen.ShowResult("Logged off correctly");
   }
   return lines;
 }
 
 void TestUploads(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
+  ctx.screen.ShowAction(kScanningText);
   for (int k = 1; k <= StateRecord::kUploadEntries; ++k) state.setUploadedFile(k, "");
   state.setUploadState('X');
   // As with the passwords: no count is left over from an earlier session.
@@ -258,7 +258,7 @@ void TestUploads(RunContext& ctx) {
   reader.Close();
   if (!LineContains(last, kUpload)) return;
 
-  ShowResult("Found Upload filenames....");
+  ctx.screen.ShowResult("Found Upload filenames....");
   state.setUploadState('U');
   reader.Open(ctx.raLogPath);
   const uint8_t style = ctx.configRa->logStyle();
@@ -274,8 +274,8 @@ void TestUploads(RunContext& ctx) {
   }
   state.setUploadCount(static_cast<uint16_t>(k - 1));
   // The engine's copy is what the file holds.
-  SaveRunState(ctx);
-  ReloadRunState(ctx);
+  SaveRunState(ctx.state);
+  ReloadRunState(ctx.state);
   reader.Close();
 }
 

@@ -1,50 +1,105 @@
 #include "engine/run_flow.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/caller_test.h"
 #include "engine/daily_check.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
-#include "engine/per_caller_pass.h"
+#include "engine/installation_lock.h"
+#include "engine/session_pass.h"
 #include "engine/startup.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/memory_screen.h"
 #include "platform/runtime_error.h"
+#include "platform/screen_output.h"
+#include "platform/terminal_screen.h"
 #include "platform/text_screen.h"
 
 namespace kivo {
 
 void RunEngine(RunContext& ctx, std::span<const std::string> args) {
-  EngineScreen().Clear();
-  FlushEngineScreen();
+  ctx.screen.model().Clear();
+  ctx.screen.Flush();
   ResetSessionState(ctx.state.view());
 
-  DeleteLeftoverLists();
   ReadKivoConfig(ctx);
   SettleNodeAndDirectory(ctx, args);
   ReadConfigRa(ctx);
   CheckRaLog(ctx);
   StartLog(ctx.nodeString);
 
-  ShowBanner();
-  DrawStatusBox();
+  ctx.screen.ShowBanner();
+  ctx.screen.DrawStatusBox();
+
+  // From here on the run uses the files it shares with the other nodes' runs.
+  TakeInstallationLock(ctx);
+  DeleteLeftoverLists();
 
   if (LookForCallers(ctx)) {
-    RunPerCallerPass(ctx);
+    RunSessionPass(ctx);
   } else {
-    EnsureStateFile(ctx);
+    EnsureStateFile(ctx.state, ctx.configRa);
   }
   RunDailyCheck(ctx);
+}
+
+namespace {
+
+// The screen as plain UTF-8 lines, up to its last row that is not blank.
+std::string PlainText(const TextScreen& screen) {
+  std::vector<std::string> rows = DumpText(screen);
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& row : rows) text += Cp437ToUtf8(row) + "\n";
+  return text;
+}
+
+void WriteDump(const TextScreen& screen, const std::string& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& row : DumpText(screen)) out << row << '\n';
+  for (const std::string& row : DumpAttributes(screen)) out << row << '\n';
+}
+
+}  // namespace
+
+void FinishEngineScreen(EngineScreen& screen, TerminalScreen* terminal) {
+  if (terminal != nullptr) {
+    screen.Flush();
+    terminal->Finish();
+  } else {
+    const std::string text = PlainText(screen.model());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  if (std::optional<std::string> dump = GetEnv("KIVO_SCREEN_DUMP"); dump && !dump->empty()) {
+    WriteDump(screen.model(), *dump);
+  }
 }
 
 int KivoMain(std::span<const std::string> args) {
   try {
     return RunProgram([&] {
+      // The screen goes to the terminal only when standard output is one.
+      std::unique_ptr<TerminalScreen> terminal;
+      std::unique_ptr<BackendOutput> output;
+      if (IsTerminal(STDOUT_FILENO)) {
+        terminal = std::make_unique<TerminalScreen>(STDOUT_FILENO);
+        output = std::make_unique<BackendOutput>(*terminal);
+      }
       // The working storage of the run (the configuration blocks alone are some 80 KB).
-      auto ctx = std::make_unique<RunContext>();
+      auto ctx = std::make_unique<RunContext>(output.get());
       int code = 0;
       try {
         RunEngine(*ctx, args);
@@ -52,10 +107,10 @@ int KivoMain(std::span<const std::string> args) {
         code = exit.exitCode();
       } catch (...) {
         // The screen is finished first, so that a report written after it stands below it.
-        FinishEngineScreen();
+        FinishEngineScreen(ctx->screen, terminal.get());
         throw;
       }
-      FinishEngineScreen();
+      FinishEngineScreen(ctx->screen, terminal.get());
       return code;
     });
   } catch (const std::exception& error) {

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "engine/run_context.h"
+#include "engine/status_box.h"
+#include "platform/terminal_screen.h"
 
 namespace kivo {
 
@@ -22,8 +24,16 @@ namespace kivo {
 // RuntimeError.
 void RunEngine(RunContext& ctx, std::span<const std::string> args);
 
-// The program: allocates the run's working storage, runs it, finishes the screen and answers
-// the exit code.
+// The program: chooses the screen's output (the terminal when standard output is one),
+// allocates the run's working storage, runs it, finishes the screen and answers the exit code.
 int KivoMain(std::span<const std::string> args);
+
+// Ends the screen's part of the run: on a terminal, the last screen is shown and the terminal
+// left usable below it; otherwise its text goes to standard output as plain lines. Then the
+// KIVO_SCREEN_DUMP file, when that variable names one: 25 lines of code page 437 text (trailing
+// blanks removed), then 25 lines of attributes, two upper-case hexadecimal digits a cell, each
+// line ended by a line feed. Errors are ignored: a screen that cannot be shown must not change
+// the run's outcome.
+void FinishEngineScreen(EngineScreen& screen, TerminalScreen* terminal);
 
 }  // namespace kivo

@@ -8,10 +8,10 @@
 #include "common/text_utils.h"
 #include "engine/daily_progress.h"
 #include "engine/name_list_file.h"
+#include "engine/posting/template_expansion.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 #include "engine/user_scans.h"
 #include "platform/shared_file.h"
 
@@ -22,8 +22,8 @@ namespace {
 struct Schedule {
   std::string_view checkingText;
   DailyStep step;
-  MessageConfig (MidnightBlock::*slot)(int) const;
-  void (StateRecord::*setMsgNo)(uint16_t) const;
+  ConstMessageConfig (MidnightBlock::*slot)(int) const;
+  void (StateRecord::*setMsgNo)(uint16_t);
 };
 
 const Schedule& ScheduleOf(ScheduleKind schedule) {
@@ -46,7 +46,7 @@ const Schedule& ScheduleOf(ScheduleKind schedule) {
 
 // The sysop part of a slot that posts to one addressee: SCAN.TMP lists that addressee for the
 // report, and the report's name count says so.
-void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                                const std::string& sysopName, const DailyUnit& unit) {
   StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
@@ -55,7 +55,7 @@ void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const MessageC
     state.setWhoToCount(ListCounterFor(1));
     PostSysopPart(ctx, kind, slot, sysopName, unit);
     state.setWhoToCount(1);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
   (void)DeleteFile(kScanListFile);
 }
@@ -82,7 +82,7 @@ bool RegularPostDue(int32_t lastPost, int count, int32_t today) {
   return static_cast<int64_t>(today) == static_cast<int64_t>(lastPost) + count;
 }
 
-bool ScheduledPostDue(ScheduleKind schedule, const MessageConfig& slot, int32_t lastPost,
+bool ScheduledPostDue(ScheduleKind schedule, const ConstMessageConfig& slot, int32_t lastPost,
                       const LocalDateTime& today) {
   switch (schedule) {
     case ScheduleKind::kMonthly:
@@ -108,11 +108,11 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
     // A slot an earlier run of the pass got past is done.
     if (progress.Passed(DailyMark::EndOf(info.step, slotPlace))) continue;
     const DailyUnit oneAddressee(progress, info.step, slotPlace, 0);
-    const MessageConfig slot = (ctx.config.midnight().*info.slot)(n);
-    ShowAction(kScanningText);
-    ShowResult(info.checkingText);
+    const ConstMessageConfig slot = (ctx.config.midnight().*info.slot)(n);
+    ctx.screen.ShowAction(kScanningText);
+    ctx.screen.ShowResult(info.checkingText);
     (state.*info.setMsgNo)(static_cast<uint16_t>(n));
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
 
     const bool due = ScheduledPostDue(schedule, slot, state.regularLastPost(n), today);
     if (!due) continue;
@@ -134,7 +134,7 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
     }
     if (regular && anyPart) {
       state.setRegularLastPost(n, DayNumber(today.day, today.month, today.year));
-      SaveRunState(ctx);
+      SaveRunState(ctx.state);
     }
   }
 }

@@ -40,7 +40,7 @@ bool RegularPostDue(int32_t lastPost, int count, int32_t today);
 
 // Whether slot `slotNo` of `schedule` is due `today`; `lastPost` is its regularLastPost (only
 // the regular schedule reads it).
-bool ScheduledPostDue(ScheduleKind schedule, const MessageConfig& slot, int32_t lastPost,
+bool ScheduledPostDue(ScheduleKind schedule, const ConstMessageConfig& slot, int32_t lastPost,
                       const LocalDateTime& today);
 
 // Walks the ten slots of `schedule` and posts the due ones. The kind's message number field

@@ -39,7 +39,7 @@ constexpr EventKind kWatchdog{MessageKind::kWatchdog, MainBlock::kWatchdog,
 std::optional<char> ActivityLetter(const MainBlock& main, size_t firstSlot) {
   std::optional<char> letter;
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = main.Slot(firstSlot, n);
+    const ConstMessageConfig slot = main.Slot(firstSlot, n);
     if (slot.sysopActive()) letter = 'S';
     if (slot.userActive()) letter = letter ? 'B' : 'U';
   }
@@ -47,7 +47,7 @@ std::optional<char> ActivityLetter(const MainBlock& main, size_t firstSlot) {
 }
 
 void ReportInactive(RunContext& ctx, const EventKind& event) {
-  ShowResult(event.inactiveText);
+  ctx.screen.ShowResult(event.inactiveText);
   LogLine(LogType::kInfo, std::string(event.inactiveText) + ", No further action taken",
           ctx.nodeString);
 }
@@ -55,11 +55,11 @@ void ReportInactive(RunContext& ctx, const EventKind& event) {
 // Stores the letter of an active kind; an excluded caller gets 'S' (sysop reports only) and
 // the "User is Excluded!" texts.
 void StoreActivity(RunContext& ctx, char letter) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   state.setActiveCheckState(letter);
   if (state.userExcluded()) {
     state.setActiveCheckState('S');
-    ShowResult("User is Excluded!");
+    ctx.screen.ShowResult("User is Excluded!");
     LogLine(LogType::kInfo, "User is Excluded!", ctx.nodeString);
   }
 }
@@ -67,12 +67,12 @@ void StoreActivity(RunContext& ctx, char letter) {
 // Slots 1 to 10 of a kind: the sysop part with its co-sysop copies, then the user part unless
 // the caller is excluded, each with eventMsgNo the slot's number.
 void PostEventSlots(RunContext& ctx, const KivoConfig& config, const EventKind& event) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   const std::string sysopName = config.main().setup().sysopName();
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config.main().Slot(event.firstSlot, n);
-    SaveRunState(ctx);
+    const ConstMessageConfig slot = config.main().Slot(event.firstSlot, n);
+    SaveRunState(ctx.state);
     if (slot.sysopActive()) {
       state.setEventMsgNo(static_cast<uint16_t>(n));
       PostSysopPart(ctx, event.kind, slot, sysopName);
@@ -81,7 +81,7 @@ void PostEventSlots(RunContext& ctx, const KivoConfig& config, const EventKind& 
       state.setEventMsgNo(static_cast<uint16_t>(n));
       PostUserPart(ctx, event.kind);
     }
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
 }
 
@@ -102,7 +102,7 @@ void HandleEventKind(RunContext& ctx, const EventKind& event, BeforeSlots before
 
 void FinishKind(RunContext& ctx) {
   ctx.state->setActiveCheckState('X');
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 }
 
 void PostNewUser(RunContext& ctx) {
@@ -126,18 +126,18 @@ void PostCarrierDrop(RunContext& ctx) {
 // The session ended inside an external program and nothing tells whether the carrier was
 // lost there: when carrier-drop messages are in use the sysop is told so; nothing is posted.
 void ReportUndeterminedDrop(RunContext& ctx) {
-  ShowAction(kScanningText);
-  ReloadRunState(ctx);
+  ctx.screen.ShowAction(kScanningText);
+  ReloadRunState(ctx.state);
   const std::unique_ptr<KivoConfig> config = CurrentConfigCopy();
   if (const std::optional<char> letter = ActivityLetter(config->main(), kCarrierDrop.firstSlot)) {
     ctx.state->setActiveCheckState(ctx.state->userExcluded() ? 'S' : *letter);
-    SaveRunState(ctx);
-    ShowAction(kWorkingText);
-    ShowResult("User was in an external program");
+    SaveRunState(ctx.state);
+    ctx.screen.ShowAction(kWorkingText);
+    ctx.screen.ShowResult("User was in an external program");
     LogLine(LogType::kInfo, "Unable to determine if the user dropped carrier!", ctx.nodeString);
     LogLine(LogType::kInfo, "Because they were in an external program.", ctx.nodeString);
     LogLine(LogType::kInfo, "No further action taken", ctx.nodeString);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   ctx.state->setCarrierHandledState('X');
   FinishKind(ctx);
@@ -147,7 +147,7 @@ void PostUpload(RunContext& ctx) {
   LogLine(LogType::kInfo, "User Uploaded files:", ctx.nodeString);
   HandleEventKind(ctx, kUpload, [&] {
     // The list holds the last upload first; the log shows them in the order of the uploads.
-    const StateRecord& state = ctx.state.view();
+    StateRecord& state = ctx.state.view();
     const int count = std::min<int>(state.uploadCount(), StateRecord::kUploadEntries);
     for (int i = count; i >= 1; --i) {
       LogLine(LogType::kInfo, TrimTrailing(state.uploadedFile(i), ' '), ctx.nodeString);
@@ -167,7 +167,7 @@ void PostWatchdog(RunContext& ctx) {
 void PostSessionEvents(RunContext& ctx) {
   // Each event reads its state bytes from the run's copy, which every posting call keeps in
   // step with KIVO.DAT; the bytes themselves stay as the scanner set them.
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   if (state.newUserState() == 'N') PostNewUser(ctx);
   if (state.carrierDropState() == 'C' && state.watchdogState() != 'W') PostCarrierDrop(ctx);
   if (state.carrierDropState() == 'D') ReportUndeterminedDrop(ctx);

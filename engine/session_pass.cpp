@@ -4,10 +4,12 @@
 #include <string>
 
 #include "common/state_record.h"
+#include "engine/caller_lookup.h"
 #include "engine/counting_triggers.h"
 #include "engine/engine_log.h"
 #include "engine/exclusion.h"
 #include "engine/log_scanner.h"
+#include "engine/node_mark.h"
 #include "engine/run_context.h"
 #include "engine/session_events.h"
 #include "engine/state_file.h"
@@ -25,7 +27,7 @@ bool NoEventFound(const StateRecord& state) {
 
 // Answers false when the pass ends here: a failed logon whose carrier was lost.
 bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
-  ShowResult("All checks complete.....");
+  ctx.screen.ShowResult("All checks complete.....");
   if (LineContainsAny(logoff.precedingLine, {"Name not in user file", "Incorrect password"}) &&
       LogonFailedWithLostCarrier(ctx)) {
     LogLine(LogType::kWarning, "Incomplete logon... NO further action taken.", ctx.nodeString);
@@ -37,9 +39,9 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
 }
 
 void Finish(RunContext& ctx) {
-  ShowAction("Finished...");
-  ShowResult("All checks complete...");
-  SaveRunState(ctx);
+  ctx.screen.ShowAction("Finished...");
+  ctx.screen.ShowResult("All checks complete...");
+  SaveRunState(ctx.state);
   LogBlankLine(ctx.nodeString);
 }
 
@@ -47,17 +49,18 @@ void Finish(RunContext& ctx) {
 
 void RunSessionPass(RunContext& ctx) {
   StateRecord& state = ctx.state.view();
-  EnsureStateFile(ctx);
+  EnsureStateFile(ctx.state, ctx.configRa);
 
   const std::optional<std::string> sessionLine = FindSessionStart(ctx.raLogPath);
   if (!sessionLine) return;
   const std::string callerName = CallerNameOf(*sessionLine, ctx.configRa->logStyle());
   const std::string mark = SessionMarkOf(*sessionLine);
 
-  ReloadRunState(ctx);
-  if (mark == state.lastSessionMark()) {
-    ShowAction(kScanningText);
-    ShowResult("Same user as on previous run..");
+  ReloadRunState(ctx.state);
+  const std::string lastMark = ReadNodeMark(ctx.nodeNumber).value_or(state.lastSessionMark());
+  if (mark == lastMark) {
+    ctx.screen.ShowAction(kScanningText);
+    ctx.screen.ShowResult("Same user as on previous run..");
     return;
   }
 
@@ -69,7 +72,8 @@ void RunSessionPass(RunContext& ctx) {
   state.setScanActionsWanted(false);
   state.setBirthdayMsgPending(false);
   state.setFileAttachPath(ctx.configRa->fileAttachPath());
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
+  WriteNodeMark(ctx.nodeNumber, mark);
 
   RunExclusionTest(ctx);
   TestNewUser(ctx);
@@ -84,7 +88,7 @@ void RunSessionPass(RunContext& ctx) {
     state.setDoorLogLine("");
   }
   TestUploads(ctx);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
 
   if (NoEventFound(state)) {
     if (!ReportQuietSession(ctx, logoff)) return;
@@ -94,12 +98,12 @@ void RunSessionPass(RunContext& ctx) {
       return;
     }
     PostSessionEvents(ctx);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   // Every session that is no watchdog session gets the counting triggers, events or not.
   if (state.watchdogState() != 'W' && LookUpCaller(ctx)) {
     RunCountingTriggers(ctx);
-    ReloadRunState(ctx);
+    ReloadRunState(ctx.state);
   }
   Finish(ctx);
 }

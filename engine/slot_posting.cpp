@@ -4,7 +4,7 @@
 
 #include "common/state_record.h"
 #include "common/text_utils.h"
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 #include "engine/run_context.h"
 
 namespace kivo {
@@ -15,13 +15,13 @@ constexpr int kCoSysops = 3;
 
 }  // namespace
 
-void PostSysopPart(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                    std::string_view sysopName, const DailyUnit& unit) {
-  const StateRecord& state = ctx.state.view();
+  StateRecord& state = ctx.state.view();
   auto post = [&](uint8_t copy, std::string_view addressee) {
     unit.Post(copy, [&] {
       state.setReportTo(addressee);
-      PostThroughStateFile(ctx, [&] { PostSysopReport(kind, ctx.nodeString); });
+      PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
     });
   };
   post(0, sysopName);
@@ -35,8 +35,9 @@ void PostSysopPart(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
 }
 
 void PostUserPart(RunContext& ctx, MessageKind kind, const DailyUnit& unit) {
-  unit.Post(DailyMark::kUserCopy,
-            [&] { PostThroughStateFile(ctx, [&] { PostUserMessage(kind, ctx.nodeString); }); });
+  unit.Post(DailyMark::kUserCopy, [&] {
+    PostThroughStateFile(ctx.state, [&] { PostUserMessage(kind, ctx.nodeString, ctx.screen); });
+  });
 }
 
 }  // namespace kivo

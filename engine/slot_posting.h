@@ -30,7 +30,7 @@ struct RunContext;
 // The sysop part of `slot`: reportTo := `sysopName` and a sysop report of `kind`; then, when
 // the slot's co-sysop feature is on, the same report for each of co-sysops 1 to 3 whose name
 // is not blank, with reportTo := that name. Each report is one hand-over.
-void PostSysopPart(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                    std::string_view sysopName, const DailyUnit& unit = {});
 
 // The user part: one user message of `kind`, in one hand-over.

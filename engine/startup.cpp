@@ -91,7 +91,7 @@ std::string RaLogPathFor(std::string_view logFileName, std::string_view node) {
   return path;
 }
 
-void ResetSessionState(const StateRecord& state) {
+void ResetSessionState(StateRecord& state) {
   state.setCarrierDropState('X');
   state.setUploadState('X');
   state.setNewUserState('X');
@@ -143,7 +143,7 @@ void DeleteLeftoverLists() {
 }
 
 void ReadKivoConfig(RunContext& ctx) {
-  if (!ReadConfigAtStartUp(ctx.config).ok()) FatalError(9);
+  if (!ReadConfigAtStartUp(ctx.config).ok()) FatalError(ctx.screen, 9);
 }
 
 void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args) {
@@ -151,7 +151,7 @@ void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args) 
 
   std::string configured = ctx.config.main().setup().raPath();
   if (configured.empty()) configured = GetEnv("RA").value_or("").substr(0, kRunStringCapacity);
-  if (configured.empty()) FatalError(1);
+  if (configured.empty()) FatalError(ctx.screen, 1);
 
   ctx.nodeString = SettleNodeText(raw);
   ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
@@ -162,7 +162,7 @@ void ReadConfigRa(RunContext& ctx) {
   const std::string path = ConfigRaPathIn(ctx.raDirectory);
   SharedFile file;
   const ResultCode rc = SharedFile::Open(path, ShareMode::kReadOnly, file);
-  if (IsNotFound(rc)) FatalError(2);
+  if (IsNotFound(rc)) FatalError(ctx.screen, 2);
   if (!rc.ok()) throw RuntimeError(rc.code(), path, "open");
 
   // Read into a scratch block, so that a failed read leaves the image as it was.
@@ -179,7 +179,7 @@ void CheckRaLog(RunContext& ctx) {
   ReverseLineReader reader;
   reader.Open(ctx.raLogPath);
   reader.Close();
-  if (ReverseLineReader::TakeError() != 0) FatalError(6);
+  if (ReverseLineReader::TakeError() != 0) FatalError(ctx.screen, 6);
 }
 
 }  // namespace kivo

@@ -53,7 +53,7 @@ std::string RaLogPathFor(std::string_view logFileName, std::string_view node);
 // Start-up step: the session part of the in-memory state record, reset before anything is
 // read: the ten status bytes 'X', the caller's values and lists empty or 0, the pending flags
 // false, flagsMatch true.
-void ResetSessionState(const StateRecord& state);
+void ResetSessionState(StateRecord& state);
 
 // Start-up step: removes the temporary files of ours that a dead writer left in the current
 // directory (platform/temporary_file.h), and deletes BDAY.TMP and SCAN.TMP there, leftovers of

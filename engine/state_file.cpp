@@ -50,16 +50,16 @@ KivoConfig& LastRead() {
 
 }  // namespace
 
-void EnsureStateFile(RunContext& ctx) {
+void EnsureStateFile(StateRecord& runState, const ConfigRaView& configRa) {
   OwnedRecord<StateRecord> existing;
   const ResultCode rc = ReadStateRecord(existing.view());
   if (rc.ok()) return;
   if (rc != dos::kFileNotFound) throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
 
-  SetNewFileValues(ctx.state.view(), ctx.configRa.view());
+  SetNewFileValues(runState, configRa);
   // The new record is the engine's, which also carries start-up's session reset (the 'X'
   // status bytes, flagsMatch).
-  CreateStateFile(ctx.state.view());
+  CreateStateFile(runState);
 }
 
 void ReadStateFile(StateRecord& state) {
@@ -70,15 +70,15 @@ void ReadStateFile(StateRecord& state) {
 
 void WriteStateFile(const StateRecord& state) { WriteStateRecord(state); }
 
-void SaveRunState(const RunContext& ctx) { WriteStateFile(ctx.state.view()); }
+void SaveRunState(const StateRecord& runState) { WriteStateFile(runState); }
 
-void ReloadRunState(RunContext& ctx) { ReadStateFile(ctx.state.view()); }
+void ReloadRunState(StateRecord& runState) { ReadStateFile(runState); }
 
-void HandCallerToPosting(const RunContext& ctx) { SaveRunState(ctx); }
+void HandCallerToPosting(const StateRecord& runState) { SaveRunState(runState); }
 
-void TakeCountersBack(RunContext& ctx) {
-  ReloadRunState(ctx);
-  SaveRunState(ctx);
+void TakeCountersBack(StateRecord& runState) {
+  ReloadRunState(runState);
+  SaveRunState(runState);
 }
 
 ResultCode ReadConfigAtStartUp(KivoConfig& runConfig) {

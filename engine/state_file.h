@@ -27,7 +27,7 @@
 
 #include "common/kivo_config.h"
 #include "common/state_record.h"
-#include "engine/run_context.h"
+#include "engine/config_ra.h"
 #include "platform/result_code.h"
 
 namespace kivo {
@@ -44,33 +44,34 @@ namespace kivo {
 // record then holds what the file holds. Only a file that does not exist is created: one that
 // exists but cannot be opened or read ends the run with a RuntimeError and keeps its
 // statistics.
-void EnsureStateFile(RunContext& ctx);
+void EnsureStateFile(StateRecord& runState, const ConfigRaView& configRa);
 
 // Reads KIVO.DAT into `state`, or ends the run (see the header comment). Used by both sides.
 void ReadStateFile(StateRecord& state);
 // Writes `state` into KIVO.DAT, or ends the run. Used by both sides.
 void WriteStateFile(const StateRecord& state);
 
-// The engine core's side, by what each step means.
+// The engine core's side, by what each step means; `runState` is the run's copy
+// (RunContext::state, which converts to it).
 // Writes the run's copy, so that KIVO.DAT holds what the run holds (after a change of its
 // own: a status byte, a message number, a schedule day).
-void SaveRunState(const RunContext& ctx);
+void SaveRunState(const StateRecord& runState);
 // Reads KIVO.DAT into the run's copy (after a step that changed the file: a posting call, a
 // user lookup, an external program).
-void ReloadRunState(RunContext& ctx);
+void ReloadRunState(StateRecord& runState);
 // Before a posting call: the caller, reportTo and the message number go to the posting
 // routines through the file.
-void HandCallerToPosting(const RunContext& ctx);
+void HandCallerToPosting(const StateRecord& runState);
 // After a posting call: the counters and whatever else the posting changed come back into the
 // run's copy, which is written again so that file and run agree.
-void TakeCountersBack(RunContext& ctx);
+void TakeCountersBack(StateRecord& runState);
 
 // One posting call between the two steps above.
 template <class Post>
-void PostThroughStateFile(RunContext& ctx, Post post) {
-  HandCallerToPosting(ctx);
+void PostThroughStateFile(StateRecord& runState, Post post) {
+  HandCallerToPosting(runState);
   post();
-  TakeCountersBack(ctx);
+  TakeCountersBack(runState);
 }
 
 // --- KIVO.CFG ---------------------------------------------------------------------------

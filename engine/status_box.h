@@ -1,35 +1,48 @@
 // The engine's screen: a text screen model with the banner and the status box, the step under
 // way (Action, row 5, yellow) and its outcome (Result, row 6, light green).
 //
-// The model is drawn on the terminal only when standard output is one, and then left standing
-// when the run ends. Otherwise no escape code is written: at the end of the run the screen's
-// text goes to standard output as plain lines. For diagnosis and tests, the environment
-// variable KIVO_SCREEN_DUMP may name a file into which the end of the run writes the screen:
-// 25 lines of code page 437 text (trailing blanks removed), then 25 lines of attributes, two
-// upper-case hexadecimal digits a cell, each line ended by a line feed.
+// The screen is an object the run owns (RunContext::screen) and passes down to every step that
+// shows something; nothing else in the engine keeps a screen. Each change is shown on the
+// output it was given: the terminal, when standard output is one (the last screen is then left
+// standing when the run ends), or none, in which case main prints the last screen as plain
+// text at the end of the run (FinishEngineScreen in run_flow.h). Tests give it no output, or a
+// memory screen, and read the model.
 #pragma once
 
 #include <string_view>
 
+#include "platform/screen_output.h"
+#include "platform/text_screen.h"
+
 namespace kivo {
 
-class TextScreen;
+class EngineScreen {
+ public:
+  // `output` shows the model after every change; nullptr keeps the model alone.
+  explicit EngineScreen(ScreenOutput* output = nullptr) : output_(output) {}
+  EngineScreen(const EngineScreen&) = delete;
+  EngineScreen& operator=(const EngineScreen&) = delete;
 
-// The engine's screen model.
-TextScreen& EngineScreen();
-// Puts the model on the terminal, when there is one.
-void FlushEngineScreen();
-// Ends the screen's part of the run: flushes the model and leaves the terminal usable below
-// it, or writes the text to standard output; writes the KIVO_SCREEN_DUMP file. Errors are
-// ignored: a screen that cannot be shown must not change the run's outcome.
-void FinishEngineScreen();
+  TextScreen& model() { return model_; }
+  const TextScreen& model() const { return model_; }
+  // Shows the model on the output, when there is one.
+  void Flush();
 
-// The banner: light grey on black, the screen cleared, the program and version on row 3.
-void ShowBanner();
-// The Action and Result rows with empty texts.
-void DrawStatusBox();
-// Texts longer than the row (68 characters from column 13) are cut at its end.
-void ShowAction(std::string_view text);
-void ShowResult(std::string_view text);
+  // The banner: light grey on black, the screen cleared, the program and version on row 3.
+  void ShowBanner();
+  // The Action and Result rows with empty texts.
+  void DrawStatusBox();
+  // Texts longer than the row (68 characters from column 13) are cut at its end.
+  void ShowAction(std::string_view text);
+  void ShowResult(std::string_view text);
+
+ private:
+  // One status row: cleared with 79 blanks, the label in white from column 1, the text from
+  // column 13; then the cursor goes to column 1 of row 14 in light grey.
+  void ShowStatusRow(int row, std::string_view label, std::string_view text, int colour);
+
+  TextScreen model_;
+  ScreenOutput* output_;
+};
 
 }  // namespace kivo

@@ -7,16 +7,16 @@
 #include "common/midnight_block.h"
 #include "common/state_record.h"
 #include "common/text_utils.h"
-#include "engine/conditions.h"
 #include "engine/daily_progress.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/name_list_file.h"
-#include "engine/posting.h"
+#include "engine/posting/conditions.h"
+#include "engine/posting/posting.h"
+#include "engine/posting/template_expansion.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
 #include "engine/status_box.h"
-#include "engine/template_expansion.h"
 #include "engine/users_bbs.h"
 #include "platform/runtime_error.h"
 
@@ -30,15 +30,15 @@ constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to s
 constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
 
-void ShowRecord(int64_t recordNo) {
-  ShowAction(kScanningUsersText);
-  ShowResult("Reading user record #" + std::to_string(recordNo));
+void ShowRecord(EngineScreen& screen, int64_t recordNo) {
+  screen.ShowAction(kScanningUsersText);
+  screen.ShowResult("Reading user record #" + std::to_string(recordNo));
 }
 
 // Opens USERS.BBS for a scan; the error screen 8 and the end of the run when it cannot be.
-void OpenUsersOrEnd(UsersFile& users, std::string_view usersPath) {
+void OpenUsersOrEnd(EngineScreen& screen, UsersFile& users, std::string_view usersPath) {
   if (!users.Open(usersPath).ok()) {
-    FatalError(8);
+    FatalError(screen, 8);
   }
 }
 
@@ -54,17 +54,17 @@ constexpr DailyMark kBirthdayScanSetUp{DailyStep::kBirthdayScan, 0, 0, 0};
 constexpr uint32_t kScanNotices = DailyMark::kAfterUsers - 1;
 uint32_t UserPlace(int64_t recordNo) { return static_cast<uint32_t>(recordNo + 1); }
 
-bool LanguageHolds(const MessageConfig& slot, const StateRecord& state) {
+bool LanguageHolds(const ConstMessageConfig& slot, const StateRecord& state) {
   return slot.languageCond() == kAllOrNoChange || slot.languageCond() == state.userLanguage();
 }
 
-bool GroupHolds(const MessageConfig& slot, const StateRecord& state) {
+bool GroupHolds(const ConstMessageConfig& slot, const StateRecord& state) {
   return slot.groupCond() == kAllOrNoChange || slot.groupCond() == state.userGroup();
 }
 
 // The flag condition of a slot on the user just copied into the state record, kept as
 // flagsMatch (written with the next hand-over).
-bool FlagsHold(const MessageConfig& slot, const StateRecord& state) {
+bool FlagsHold(const ConstMessageConfig& slot, StateRecord& state) {
   const bool match = FlagsMatch(CondFlagsString(slot), state);
   state.setFlagsMatch(match);
   return match;
@@ -91,12 +91,12 @@ class BirthdayAndSubscriptionScan {
       state_.setBirthdayMsgPending(false);
       state_.setSubsMsgPending(false);
       state_.setBirthdayNameCount(1);
-      SaveRunState(ctx_);
-      ReloadRunState(ctx_);
+      SaveRunState(ctx_.state);
+      ReloadRunState(ctx_.state);
     }
 
     UsersFile users;
-    OpenUsersOrEnd(users, usersPath_);
+    OpenUsersOrEnd(ctx_.screen, users, usersPath_);
     if (resumed) {
       birthdays_.Resume(kBirthdayListFile, progress_.listLength());
     } else {
@@ -110,7 +110,7 @@ class BirthdayAndSubscriptionScan {
       if (progress_.Passed(DailyMark::EndOf(DailyStep::kBirthdayScan, UserPlace(recordNo)))) {
         return true;  // done by an earlier run of the pass
       }
-      ShowRecord(recordNo);
+      ShowRecord(ctx_.screen, recordNo);
       Birthday(recordNo, user);
       Subscription(recordNo, user);
       return true;
@@ -140,7 +140,7 @@ class BirthdayAndSubscriptionScan {
     state_.setBirthdayNameCount(1);
     state_.setBirthdayUserName("");
     state_.setSubsUserName("");
-    SaveRunState(ctx_);
+    SaveRunState(ctx_.state);
     birthdays_.Close();
     (void)DeleteFile(kBirthdayListFile);
   }
@@ -156,14 +156,14 @@ class BirthdayAndSubscriptionScan {
   void Birthday(int64_t recordNo, const UserRecord& user) {
     const bool birthday = BirthdayIsToday(user.birthDate(), today_);
     for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
-      const MessageConfig slot = midnight_.birthday(n);
+      const ConstMessageConfig slot = midnight_.birthday(n);
       state_.setEventMsgNo(static_cast<uint16_t>(n));
       if (!birthday || !(slot.sysopActive() || slot.userActive())) continue;
 
-      ShowResult("Found user with birthday today");
+      ctx_.screen.ShowResult("Found user with birthday today");
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
       state_.setBirthdayUserName(user.name());
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
       if (!slot.userActive()) continue;
       if (!FlagsHold(slot, state_) || !LanguageHolds(slot, state_) ||
           !SexConditionHolds(SexCode(slot.sexCond()), state_)) {
@@ -173,15 +173,16 @@ class BirthdayAndSubscriptionScan {
       const DailyUnit unit(progress_, DailyStep::kBirthdayScan, UserPlace(recordNo),
                            static_cast<uint32_t>(n));
       unit.Post(DailyMark::kUserCopy, [&] {
-        ShowResult("Posting Birthday message");
+        ctx_.screen.ShowResult("Posting Birthday message");
         birthdays_.Append(user.name());
         state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-        PostThroughStateFile(
-            ctx_, [&] { PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString); });
+        PostThroughStateFile(ctx_.state, [&] {
+          PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
+        });
       });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
     }
   }
 
@@ -189,16 +190,16 @@ class BirthdayAndSubscriptionScan {
     const std::optional<int32_t> expiry = SubscriptionExpiryDay(user.subscriptionDate());
     if (!expiry) return;
     for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
-      const MessageConfig slot = midnight_.subsExpiry(n);
+      const ConstMessageConfig slot = midnight_.subsExpiry(n);
       state_.setSubsMsgNo(static_cast<uint16_t>(n));
       if (todayNumber_ + slot.count() != *expiry) continue;
 
-      ShowResult("Found user with Subs date matching msg");
+      ctx_.screen.ShowResult("Found user with Subs date matching msg");
       const std::string name = user.name();
       state_.setUserName(name);
       state_.setSubsUserName(name);
       CopyUserToState(user, static_cast<int32_t>(recordNo), state_);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
       if (FlagsHold(slot, state_) && LanguageHolds(slot, state_) &&
           SexConditionHolds(SexCode(slot.sexCond()), state_) && GroupHolds(slot, state_)) {
         state_.setSubsMsgPending(true);
@@ -218,7 +219,7 @@ class BirthdayAndSubscriptionScan {
       }
       state_.setSubsUserName("");
       state_.setUserRecordNo(0);
-      SaveRunState(ctx_);
+      SaveRunState(ctx_.state);
     }
     state_.setSubsMsgNo(0);
   }
@@ -229,15 +230,15 @@ class BirthdayAndSubscriptionScan {
     LogLine(LogType::kInfo, kResetText, ctx_.nodeString);
     const uint8_t files = ctx_.configRa->newUserUploadCredit();
     const uint16_t kilobytes = ctx_.configRa->newUserUploadCreditK();
-    const ResultCode rc = RewriteUserRecord(usersPath_, recordNo, [&](const UserRecord& record) {
+    const ResultCode rc = RewriteUserRecord(usersPath_, recordNo, [&](UserRecord& record) {
       record.setUploads(files);
       record.setDownloads(0);
       record.setUploadsK(kilobytes);
       record.setDownloadsK(0);
     });
     if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "rewrite");
-    ReloadRunState(ctx_);
-    SaveRunState(ctx_);
+    ReloadRunState(ctx_.state);
+    SaveRunState(ctx_.state);
   }
 
   RunContext& ctx_;
@@ -274,7 +275,7 @@ void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
   BirthdayAndSubscriptionScan(ctx, usersPath, today, progress).Run();
 }
 
-void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                      std::string_view usersPath, const LocalDateTime& today,
                      DailyProgress& progress, DailyStep step, int slotNo) {
   StateRecord& state = ctx.state.view();
@@ -286,11 +287,11 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slo
   const bool resumed = progress.Passed(setUp);
   if (!resumed) {
     state.setScanActionsWanted(false);
-    SaveRunState(ctx);
+    SaveRunState(ctx.state);
   }
 
   UsersFile users;
-  OpenUsersOrEnd(users, usersPath);
+  OpenUsersOrEnd(ctx.screen, users, usersPath);
   NameListFile recipients;
   if (resumed) {
     recipients.Resume(kScanListFile, progress.listLength());
@@ -304,7 +305,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slo
     if (!NamesAUser(user)) return true;
     const DailyUnit unit(progress, step, slotPlace, static_cast<uint32_t>(recordNo + 2));
     if (unit.Made(DailyMark::kUserCopy)) return true;  // done by an earlier run of the pass
-    ShowRecord(recordNo);
+    ShowRecord(ctx.screen, recordNo);
     if (user.security() < slot.minSecLevel() || user.security() > slot.maxSecLevel()) {
       return true;
     }
@@ -317,7 +318,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slo
     if (CheckConditions(slot, sexCode, age, state) != kConditionsHold) return true;
 
     unit.Post(DailyMark::kUserCopy, [&] {
-      ShowResult("Posting message");
+      ctx.screen.ShowResult("Posting message");
       recipients.Append(name);
       state.setWhoToCount(ListCounterFor(recipients.count()));
       PostUserPart(ctx, kind);
@@ -340,7 +341,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slo
 
   state.setScanActionsWanted(false);
   state.setWhoToCount(1);
-  SaveRunState(ctx);
+  SaveRunState(ctx.state);
   recipients.Close();
   (void)DeleteFile(kScanListFile);
 }

@@ -61,7 +61,7 @@ void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
 // lists them, whatever the slot's sysop part says. Nobody: the log line "No Users meet
 // conditions for message..." and no report. Its places in the pass are those of slot
 // `slotNo` of the daily step `step`.
-void RunAllUsersScan(RunContext& ctx, MessageKind kind, const MessageConfig& slot,
+void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
                      std::string_view usersPath, const LocalDateTime& today,
                      DailyProgress& progress, DailyStep step, int slotNo);
 

@@ -4,10 +4,6 @@
 #include <cstring>
 
 #include "engine/engine_log.h"
-#include "engine/fatal_error.h"
-#include "engine/run_context.h"
-#include "engine/state_file.h"
-#include "engine/status_box.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -102,7 +98,7 @@ ResultCode UsersFile::Close() {
 }
 
 ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
-                             const std::function<void(const UserRecord&)>& edit) {
+                             const std::function<void(UserRecord&)>& edit) {
   UsersFile users;
   if (ResultCode rc = users.Open(dosPath); !rc.ok()) return rc;
   OwnedUserRecord record;
@@ -115,7 +111,7 @@ ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
   return rc.ok() ? closed : rc;
 }
 
-bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord& state) {
+bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& state) {
   state.setUserAddress1(user.address1());
   state.setUserAddress2(user.address2());
   state.setUserAddress3(user.address3());
@@ -142,37 +138,6 @@ bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord
 
 int32_t UserRecordNoOf(const StateRecord& state) {
   return static_cast<uint16_t>(state.userRecordNo());
-}
-
-bool LookUpCaller(RunContext& ctx) {
-  StateRecord& state = ctx.state.view();
-  ShowAction(kScanningText);
-  const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
-  UsersFile users;
-  if (ResultCode rc = users.Open(path); !rc.ok()) {
-    FatalError(8);
-  }
-  int64_t recordNo = -1;
-  OwnedUserRecord record;
-  ResultCode rc = users.Find(state.userName(), recordNo, record.view());
-  (void)users.Close();
-  if (!rc.ok()) throw RuntimeError(rc.code(), path, "read");
-
-  if (recordNo >= 0 && recordNo <= kMaxUserRecordNo) {
-    (void)CopyUserToState(record.view(), static_cast<int32_t>(recordNo), state);
-    SaveRunState(ctx);
-    return true;
-  }
-  ShowResult("User NOT found in userbase!");
-  LogLine(LogType::kWarning, "Incomplete logon.... User NOT in RA userbase.", ctx.nodeString);
-  LogLine(LogType::kWarning, "No further action taken.", ctx.nodeString);
-  state.setCarrierDropState('X');
-  state.setUploadState('X');
-  state.setNewUserState('X');
-  state.setWatchdogState('X');
-  SaveRunState(ctx);
-  LogBlankLine(ctx.nodeString);
-  return false;
 }
 
 }  // namespace kivo

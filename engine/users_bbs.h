@@ -31,52 +31,52 @@ class UserRecord : public RecordView {
   using RecordView::RecordView;
 
   std::string name() const { return Str(0, kNameCapacity); }
-  void setName(std::string_view v) const { SetStr(0, kNameCapacity, v); }
+  void setName(std::string_view v) { SetStr(0, kNameCapacity, v); }
   // True when the stored name is exactly `name` (same length, same bytes, case-sensitive).
   bool NameEquals(std::string_view name) const;
 
   std::string address1() const { return Str(113, 50); }
-  void setAddress1(std::string_view v) const { SetStr(113, 50, v); }
+  void setAddress1(std::string_view v) { SetStr(113, 50, v); }
   std::string address2() const { return Str(164, 50); }
-  void setAddress2(std::string_view v) const { SetStr(164, 50, v); }
+  void setAddress2(std::string_view v) { SetStr(164, 50, v); }
   std::string address3() const { return Str(215, 50); }
-  void setAddress3(std::string_view v) const { SetStr(215, 50, v); }
+  void setAddress3(std::string_view v) { SetStr(215, 50, v); }
   std::string handle() const { return Str(266, 35); }
-  void setHandle(std::string_view v) const { SetStr(266, 35, v); }
+  void setHandle(std::string_view v) { SetStr(266, 35, v); }
   std::string dataPhone() const { return Str(387, 15); }
-  void setDataPhone(std::string_view v) const { SetStr(387, 15, v); }
+  void setDataPhone(std::string_view v) { SetStr(387, 15, v); }
   std::string voicePhone() const { return Str(403, 15); }
-  void setVoicePhone(std::string_view v) const { SetStr(403, 15, v); }
+  void setVoicePhone(std::string_view v) { SetStr(403, 15, v); }
   // Flag set 0..3 (A..D); bit k-1 is flag k. Another set number answers 0 and stores nothing.
   uint8_t flags(int set) const { return set >= 0 && set <= 3 ? U8(436 + set) : 0; }
-  void setFlags(int set, uint8_t v) const {
+  void setFlags(int set, uint8_t v) {
     if (set >= 0 && set <= 3) SetU8(436 + set, v);
   }
   uint16_t msgsPosted() const { return U16(448); }
-  void setMsgsPosted(uint16_t v) const { SetU16(448, v); }
+  void setMsgsPosted(uint16_t v) { SetU16(448, v); }
   uint16_t security() const { return U16(450); }
-  void setSecurity(uint16_t v) const { SetU16(450, v); }
+  void setSecurity(uint16_t v) { SetU16(450, v); }
   int32_t calls() const { return I32(456); }
-  void setCalls(int32_t v) const { SetI32(456, v); }
+  void setCalls(int32_t v) { SetI32(456, v); }
   int32_t uploads() const { return I32(460); }
-  void setUploads(int32_t v) const { SetI32(460, v); }
+  void setUploads(int32_t v) { SetI32(460, v); }
   int32_t downloads() const { return I32(464); }
-  void setDownloads(int32_t v) const { SetI32(464, v); }
+  void setDownloads(int32_t v) { SetI32(464, v); }
   int32_t uploadsK() const { return I32(468); }
-  void setUploadsK(int32_t v) const { SetI32(468, v); }
+  void setUploadsK(int32_t v) { SetI32(468, v); }
   int32_t downloadsK() const { return I32(472); }
-  void setDownloadsK(int32_t v) const { SetI32(472, v); }
+  void setDownloadsK(int32_t v) { SetI32(472, v); }
   uint16_t group() const { return U16(485); }
-  void setGroup(uint16_t v) const { SetU16(485, v); }
+  void setGroup(uint16_t v) { SetU16(485, v); }
   std::string birthDate() const { return Str(896, 8); }  // "MM-DD-YY"
-  void setBirthDate(std::string_view v) const { SetStr(896, 8, v); }
+  void setBirthDate(std::string_view v) { SetStr(896, 8, v); }
   // "MM-DD-YY"; "  -  -  " when the user has no subscription end.
   std::string subscriptionDate() const { return Str(905, 8); }
-  void setSubscriptionDate(std::string_view v) const { SetStr(905, 8, v); }
+  void setSubscriptionDate(std::string_view v) { SetStr(905, 8, v); }
   uint8_t language() const { return U8(915); }
-  void setLanguage(uint8_t v) const { SetU8(915, v); }
+  void setLanguage(uint8_t v) { SetU8(915, v); }
   uint8_t sex() const { return U8(961); }  // 1 male, 2 female
-  void setSex(uint8_t v) const { SetU8(961, v); }
+  void setSex(uint8_t v) { SetU8(961, v); }
 };
 
 static_assert(UserRecord::kSize == 1016);
@@ -134,7 +134,7 @@ class UsersFile {
 // DOS error of the open; 100 when the record does not exist; or the DOS error of a failed read
 // or write. Nothing is written when the read fails.
 [[nodiscard]] ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
-                                           const std::function<void(const UserRecord&)>& edit);
+                                           const std::function<void(UserRecord&)>& edit);
 
 // Copies the user's values into the state record: addresses, handle, telephone numbers, flags,
 // messages posted, security, calls, the four transfer counters, group, birth date, language
@@ -142,19 +142,7 @@ class UsersFile {
 // lookup has it already, and a scan sets it itself. Answers false when `recordNo` lies outside
 // 0..kMaxUserRecordNo: the values are copied but the stored number (cut to that range) names
 // another record, so the caller must not act on the user's record.
-bool CopyUserToState(const UserRecord& user, int32_t recordNo, const StateRecord& state);
-
-struct RunContext;
-
-// Looks the session's caller (userName of the run's state record) up in USERS.BBS, in the
-// message base directory of CONFIG.RA. Found: the user's values and record number are copied
-// into the state record, KIVO.DAT is written, and the answer is true. Not found (also when the
-// only match lies beyond record kMaxUserRecordNo, which the state record cannot name): the
-// "User NOT found in userbase!" result, two warning lines, the four session state bytes 'X',
-// KIVO.DAT written, an empty log line, and the answer false. USERS.BBS that cannot be opened
-// shows error screen 8 and ends the run with exit code 0 (throws FatalExit(0)); a failed read
-// throws RuntimeError.
-bool LookUpCaller(RunContext& ctx);
+bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& state);
 
 // The user record number kept in the state record. The field is a 16-bit word; it is read
 // unsigned, so that the users at record 32768 and above keep their own numbers.

@@ -5,37 +5,40 @@
 
 namespace kivo {
 
+namespace {
+
+// The area at `location`, opened; none (the object destroyed) when the open fails.
+template <class Area>
+std::unique_ptr<MessageArea> Opened(std::unique_ptr<Area> area, std::string_view location,
+                                    uint16_t* openResult) {
+  area->SetLocation(location);
+  const ResultCode result = area->OpenBase();
+  if (openResult) *openResult = result.code();
+  if (!result.ok()) return nullptr;
+  return area;
+}
+
+}  // namespace
+
 std::unique_ptr<MessageArea> OpenArea(std::string_view areaId, uint16_t* openResult) {
   if (openResult) *openResult = 0;
   if (areaId.empty()) return nullptr;
-  std::unique_ptr<MessageArea> area;
+  const std::string_view location = areaId.substr(1, 128);
   switch (areaId[0]) {
     case 'H':
     case 'h':
-      area = std::make_unique<HudsonArea>();
-      break;
+      return Opened(std::make_unique<HudsonArea>(), location, openResult);
     case 'J':
     case 'j':
-      area = std::make_unique<JamArea>();
-      break;
+      return Opened(std::make_unique<JamArea>(), location, openResult);
     default:
       return nullptr;
   }
-  area->SetLocation(areaId.substr(1, 128));
-  ResultCode result = area->OpenBase();
-  if (openResult) *openResult = result.code();
-  if (!result.ok()) {
-    area->Release();
-    return nullptr;
-  }
-  return area;
 }
 
 bool CloseArea(std::unique_ptr<MessageArea> area) {
   if (!area) return false;
-  ResultCode result = area->CloseBase();
-  area->Release();
-  return result.ok();
+  return area->CloseBase().ok();
 }
 
 }  // namespace kivo

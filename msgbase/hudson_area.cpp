@@ -62,8 +62,6 @@ void HudsonArea::CloseAllQuietly() {
   open_ = false;
 }
 
-void HudsonArea::Release() { CloseAllQuietly(); }
-
 void HudsonArea::SetLocation(std::string_view location) {
   std::string_view digits = location.substr(0, 3);
   while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
@@ -339,7 +337,7 @@ std::string HudsonArea::ExportListName() const {
   return FileName(kind_ == MailKind::kEchomail ? "ECHOMAIL.BBS" : "NETMAIL.BBS");
 }
 
-ResultCode HudsonArea::SaveMessage() {
+ResultCode HudsonArea::WriteMessage() {
   if (!open_) return dos::kInvalidHandle;
   if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
   int64_t textSize = 0;

@@ -53,13 +53,13 @@ class HudsonArea final : public MessageArea {
   static constexpr size_t kDirectoryCapacity = 50;
 
   HudsonArea() = default;
+  // Releases the lock and closes the files without reporting.
   ~HudsonArea() override;
 
-  void Release() override;
   // "BBB" board digits (blanks around them allowed; not a number gives board 0), then the
   // directory: characters 4 to 63, cut to 50, with a backslash added when it does not end
-  // with a path separator.
-  void SetLocation(std::string_view location) override;
+  // with a path separator. Called by OpenArea before OpenBase.
+  void SetLocation(std::string_view location);
   // Checks the five files: all missing gives a new base (CreateBase); some missing, a
   // MSGINFO.BBS other than 406 bytes, or record counts of MSGHDR.BBS, MSGIDX.BBS and
   // MSGTOIDX.BBS that differ give 5000. Then opens the five files and reads the counters.
@@ -67,41 +67,47 @@ class HudsonArea final : public MessageArea {
   // inconsistent, since another writer may be in the middle of its save; a base another
   // writer is making at that moment (MSGINFO.BBS there but shorter than its record) is waited
   // for, 150 times 100 ms at most.
-  [[nodiscard]] ResultCode OpenBase() override;
+  [[nodiscard]] ResultCode OpenBase();
   [[nodiscard]] ResultCode CloseBase() override;
-  // Makes the directory, creates the five files empty and writes counters with lowest number
-  // 1 and everything else 0. Answers kBaseMadeByOther when another writer is making the base
-  // at the same moment (it created MSGINFO.BBS first).
-  [[nodiscard]] ResultCode CreateBase() override;
-  [[nodiscard]] bool LockBase() override;
-  [[nodiscard]] bool UnlockBase() override;
-  // Zone (low 8 bits), net and node go into the header; a netmail message to a point gets the
-  // line "\x01TOPT <point>" at the end of its text.
-  void SetDestAddress(const FidoAddress& address) override;
-  // The same for the origin, with "\x01FMPT <point>".
-  void SetOrigAddress(const FidoAddress& address) override;
-  void SetSender(std::string_view name) override;
-  void SetRecipient(std::string_view name) override;
-  void SetSubject(std::string_view subject) override;
-  // Padded on the left with "0" to 8 or cut to 8; characters 3 and 6 become "-".
-  void SetPostDate(std::string_view date) override;
-  // Padded on the left with "0" to 5 or cut to 5; character 3 becomes ":".
-  void SetPostTime(std::string_view time) override;
-  void SetLocalFlag(bool on) override;
-  void SetPrivate(bool on) override;
-  void SetFileAttach(bool on) override;
-  void AppendChar(char c) override;
-  [[nodiscard]] ResultCode SaveMessage() override;
-  // Empty text, export not pending, header zero with time "00:00", date "00-00-00" and names
-  // and subject "* Blank *". The mail kind, the board and the two points are kept.
-  void BeginMessage() override;
-  void SetMailKind(MailKind kind) override;
-  void SetExportPending(bool on) override;
 
   int board() const { return board_; }
   const std::string& directory() const { return directory_; }
 
  private:
+  // Makes the directory, creates the five files empty and writes counters with lowest number
+  // 1 and everything else 0. Answers kBaseMadeByOther when another writer is making the base
+  // at the same moment (it created MSGINFO.BBS first).
+  [[nodiscard]] ResultCode CreateBase();
+  // Takes the update lock and re-reads the counters.
+  [[nodiscard]] bool LockBase();
+  // Writes the counters back, commits them and releases the lock.
+  [[nodiscard]] bool UnlockBase();
+
+  // The rendering slots of MessageArea.
+  // Empty text, export not pending, header zero with time "00:00", date "00-00-00" and names
+  // and subject "* Blank *". The board and the two points are kept.
+  void BeginMessage() override;
+  void AppendChar(char c) override;
+  void SetMailKind(MailKind kind) override;
+  void SetSubject(std::string_view subject) override;
+  void SetSender(std::string_view name) override;
+  void SetRecipient(std::string_view name) override;
+  void SetPrivate(bool on) override;
+  // Padded on the left with "0" to 8 or cut to 8; characters 3 and 6 become "-".
+  void SetPostDate(std::string_view date) override;
+  // Padded on the left with "0" to 5 or cut to 5; character 3 becomes ":".
+  void SetPostTime(std::string_view time) override;
+  void SetExportPending(bool on) override;
+  void SetLocalFlag(bool on) override;
+  // The same as SetDestAddress, with "\x01FMPT <point>".
+  void SetOrigAddress(const FidoAddress& address) override;
+  // Zone (low 8 bits), net and node go into the header; a netmail message to a point gets the
+  // line "\x01TOPT <point>" at the end of its text.
+  void SetDestAddress(const FidoAddress& address) override;
+  void SetFileAttach(bool on) override;
+  // The save: see the class comment for what it answers.
+  [[nodiscard]] ResultCode WriteMessage() override;
+
   enum File { kIdx, kToIdx, kTxt, kHdr, kInfo, kFileCount };
   // The export list's size before the save: not touched, created by the save, or its size.
   static constexpr int64_t kExportUntouched = -2;

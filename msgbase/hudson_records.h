@@ -49,14 +49,14 @@ class MsgInfoRecord : public RecordView {
   using RecordView::RecordView;
 
   uint16_t lowMsg() const { return U16(0); }
-  void setLowMsg(uint16_t v) const { SetU16(0, v); }
+  void setLowMsg(uint16_t v) { SetU16(0, v); }
   uint16_t highMsg() const { return U16(2); }
-  void setHighMsg(uint16_t v) const { SetU16(2, v); }
+  void setHighMsg(uint16_t v) { SetU16(2, v); }
   uint16_t totalActive() const { return U16(4); }
-  void setTotalActive(uint16_t v) const { SetU16(4, v); }
+  void setTotalActive(uint16_t v) { SetU16(4, v); }
   // Board 1 to 200.
   uint16_t activeOnBoard(int board) const { return U16(BoardOffset(board)); }
-  void setActiveOnBoard(int board, uint16_t v) const { SetU16(BoardOffset(board), v); }
+  void setActiveOnBoard(int board, uint16_t v) { SetU16(BoardOffset(board), v); }
 
  private:
   static size_t BoardOffset(int board) { return 4 + 2 * static_cast<size_t>(board); }
@@ -69,43 +69,43 @@ class MsgHdrRecord : public RecordView {
   using RecordView::RecordView;
 
   uint16_t msgNum() const { return U16(0); }
-  void setMsgNum(uint16_t v) const { SetU16(0, v); }
+  void setMsgNum(uint16_t v) { SetU16(0, v); }
   uint16_t replyTo() const { return U16(2); }
   uint16_t seeAlso() const { return U16(4); }
   uint16_t timesRead() const { return U16(6); }
   uint16_t startBlock() const { return U16(8); }
-  void setStartBlock(uint16_t v) const { SetU16(8, v); }
+  void setStartBlock(uint16_t v) { SetU16(8, v); }
   uint16_t numBlocks() const { return U16(10); }
-  void setNumBlocks(uint16_t v) const { SetU16(10, v); }
+  void setNumBlocks(uint16_t v) { SetU16(10, v); }
   int16_t destNet() const { return I16(12); }
-  void setDestNet(int16_t v) const { SetI16(12, v); }
+  void setDestNet(int16_t v) { SetI16(12, v); }
   int16_t destNode() const { return I16(14); }
-  void setDestNode(int16_t v) const { SetI16(14, v); }
+  void setDestNode(int16_t v) { SetI16(14, v); }
   int16_t origNet() const { return I16(16); }
-  void setOrigNet(int16_t v) const { SetI16(16, v); }
+  void setOrigNet(int16_t v) { SetI16(16, v); }
   int16_t origNode() const { return I16(18); }
-  void setOrigNode(int16_t v) const { SetI16(18, v); }
+  void setOrigNode(int16_t v) { SetI16(18, v); }
   uint8_t destZone() const { return U8(20); }
-  void setDestZone(uint8_t v) const { SetU8(20, v); }
+  void setDestZone(uint8_t v) { SetU8(20, v); }
   uint8_t origZone() const { return U8(21); }
-  void setOrigZone(uint8_t v) const { SetU8(21, v); }
+  void setOrigZone(uint8_t v) { SetU8(21, v); }
   int16_t cost() const { return I16(22); }
   uint8_t msgAttr() const { return U8(24); }
-  void setMsgAttr(uint8_t v) const { SetU8(24, v); }
+  void setMsgAttr(uint8_t v) { SetU8(24, v); }
   uint8_t netAttr() const { return U8(25); }
-  void setNetAttr(uint8_t v) const { SetU8(25, v); }
+  void setNetAttr(uint8_t v) { SetU8(25, v); }
   uint8_t board() const { return U8(26); }
-  void setBoard(uint8_t v) const { SetU8(26, v); }
+  void setBoard(uint8_t v) { SetU8(26, v); }
   std::string postTime() const { return Str(27, 5); }
-  void setPostTime(std::string_view v) const { SetStr(27, 5, v); }
+  void setPostTime(std::string_view v) { SetStr(27, 5, v); }
   std::string postDate() const { return Str(33, 8); }
-  void setPostDate(std::string_view v) const { SetStr(33, 8, v); }
+  void setPostDate(std::string_view v) { SetStr(33, 8, v); }
   std::string whoTo() const { return Str(42, kNameCapacity); }
-  void setWhoTo(std::string_view v) const { SetStr(42, kNameCapacity, v); }
+  void setWhoTo(std::string_view v) { SetStr(42, kNameCapacity, v); }
   std::string whoFrom() const { return Str(78, kNameCapacity); }
-  void setWhoFrom(std::string_view v) const { SetStr(78, kNameCapacity, v); }
+  void setWhoFrom(std::string_view v) { SetStr(78, kNameCapacity, v); }
   std::string subject() const { return Str(114, kSubjectCapacity); }
-  void setSubject(std::string_view v) const { SetStr(114, kSubjectCapacity, v); }
+  void setSubject(std::string_view v) { SetStr(114, kSubjectCapacity, v); }
 };
 static_assert(114 + kSubjectCapacity + 1 == MsgHdrRecord::kSize);
 
@@ -116,9 +116,9 @@ class MsgIdxRecord : public RecordView {
   using RecordView::RecordView;
 
   uint16_t msgNum() const { return U16(0); }
-  void setMsgNum(uint16_t v) const { SetU16(0, v); }
+  void setMsgNum(uint16_t v) { SetU16(0, v); }
   uint8_t board() const { return U8(2); }
-  void setBoard(uint8_t v) const { SetU8(2, v); }
+  void setBoard(uint8_t v) { SetU8(2, v); }
 };
 
 // MSGTOIDX.BBS: the to-name of one header, exactly as the header holds it.
@@ -128,7 +128,7 @@ class MsgToIdxRecord : public RecordView {
   using RecordView::RecordView;
 
   std::string whoTo() const { return Str(0, kNameCapacity); }
-  void setWhoTo(std::string_view v) const { SetStr(0, kNameCapacity, v); }
+  void setWhoTo(std::string_view v) { SetStr(0, kNameCapacity, v); }
 };
 static_assert(MsgToIdxRecord::kSize == 36);
 
@@ -139,7 +139,7 @@ class TextBlock : public RecordView {
   using RecordView::RecordView;
 
   uint8_t length() const { return U8(0); }
-  void setLength(uint8_t v) const { SetU8(0, v); }
+  void setLength(uint8_t v) { SetU8(0, v); }
 };
 static_assert(TextBlock::kSize == 256);
 

@@ -69,7 +69,10 @@ uint32_t NowAsUnixTime() {
 
 }  // namespace
 
-JamArea::~JamArea() { CloseAllQuietly(); }
+JamArea::~JamArea() {
+  CloseAllQuietly();
+  text_.Reset();
+}
 
 void JamArea::CloseAllQuietly() {
   if (lockCount_ > 0) ReleaseLock();
@@ -77,11 +80,6 @@ void JamArea::CloseAllQuietly() {
     if (f->isOpen()) (void)f->Close();
   }
   open_ = false;
-}
-
-void JamArea::Release() {
-  CloseAllQuietly();
-  text_.Reset();
 }
 
 void JamArea::SetLocation(std::string_view location) {
@@ -115,8 +113,6 @@ ResultCode JamArea::CloseBase() {
   open_ = false;
   return result;
 }
-
-ResultCode JamArea::CreateBase() { return dos::kInvalidFunction; }
 
 ResultCode JamArea::ReadBaseHeader() {
   size_t got = 0;
@@ -249,7 +245,7 @@ void JamArea::BeginMessage() {
 
 void JamArea::SetMailKind(MailKind kind) { kind_ = kind; }
 
-ResultCode JamArea::SaveMessage() {
+ResultCode JamArea::WriteMessage() {
   if (!open_) return dos::kInvalidHandle;
   if (lineOpen_) {
     AppendChar('\r');

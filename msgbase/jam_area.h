@@ -51,44 +51,46 @@ class JamArea final : public MessageArea {
   static constexpr size_t kSubfieldArea = 4000;
 
   JamArea() = default;
+  // Releases the lock, closes the files and removes the temporary text file, without
+  // reporting.
   ~JamArea() override;
 
-  void Release() override;
-  // The base path without extension, cut to 124 characters.
-  void SetLocation(std::string_view location) override;
-  [[nodiscard]] ResultCode OpenBase() override;
+  // The base path without extension, cut to 124 characters. Called by OpenArea before
+  // OpenBase.
+  void SetLocation(std::string_view location);
+  [[nodiscard]] ResultCode OpenBase();
   [[nodiscard]] ResultCode CloseBase() override;
-  // JAM bases are never created by this writer: answers 1 (invalid function).
-  [[nodiscard]] ResultCode CreateBase() override;
+
+  const std::string& basePath() const { return basePath_; }
+
+ private:
   // Nests: only the outermost LockBase takes the lock and reads the base header.
-  [[nodiscard]] bool LockBase() override;
+  [[nodiscard]] bool LockBase();
   // Only the outermost UnlockBase writes the base header back and releases the lock.
-  [[nodiscard]] bool UnlockBase() override;
-  void SetDestAddress(const FidoAddress& address) override;
-  void SetOrigAddress(const FidoAddress& address) override;
-  void SetSender(std::string_view name) override;
-  void SetRecipient(std::string_view name) override;
-  void SetSubject(std::string_view subject) override;
-  void SetPostDate(std::string_view date) override;
-  void SetPostTime(std::string_view time) override;
-  void SetLocalFlag(bool on) override;
-  void SetPrivate(bool on) override;
-  void SetFileAttach(bool on) override;
+  [[nodiscard]] bool UnlockBase();
+
+  // The rendering slots of MessageArea.
+  // Empty text and subfields, no MSGID or REPLY, empty names and subject, zero addresses,
+  // date and time of now.
+  void BeginMessage() override;
   void AppendChar(char c) override;
   // Character 1 is removed; the rest becomes a subfield (see the class comment). A subfield
   // that would bring the subfields to 4000 bytes is dropped.
   void AppendControlLine(std::string_view line) override;
-  [[nodiscard]] ResultCode SaveMessage() override;
-  // Empty text and subfields, no MSGID or REPLY, empty names and subject, zero addresses,
-  // date and time of now. The mail kind is kept.
-  void BeginMessage() override;
   void SetMailKind(MailKind kind) override;
+  void SetSubject(std::string_view subject) override;
+  void SetSender(std::string_view name) override;
+  void SetRecipient(std::string_view name) override;
+  void SetPrivate(bool on) override;
+  void SetPostDate(std::string_view date) override;
+  void SetPostTime(std::string_view time) override;
+  void SetLocalFlag(bool on) override;
+  void SetOrigAddress(const FidoAddress& address) override;
+  void SetDestAddress(const FidoAddress& address) override;
+  void SetFileAttach(bool on) override;
+  // The save: see the class comment for what it answers.
+  [[nodiscard]] ResultCode WriteMessage() override;
 
-  const std::string& basePath() const { return basePath_; }
-  // The temporary file of the message being built, empty while the text is in memory.
-  const std::string& spillFileName() const { return text_.spillName(); }
-
- private:
   void CloseAllQuietly();
   // 0, the DOS error of the read, or 30 when ".JHR" does not begin with a whole base header.
   ResultCode ReadBaseHeader();

@@ -56,9 +56,9 @@ class BaseHeader : public RecordView {
   }
   uint32_t dateCreated() const { return U32(4); }
   uint32_t modCounter() const { return U32(8); }
-  void setModCounter(uint32_t v) const { SetU32(8, v); }
+  void setModCounter(uint32_t v) { SetU32(8, v); }
   uint32_t activeMsgs() const { return U32(12); }
-  void setActiveMsgs(uint32_t v) const { SetU32(12, v); }
+  void setActiveMsgs(uint32_t v) { SetU32(12, v); }
   uint32_t passwordCrc() const { return U32(16); }
   uint32_t baseMsgNum() const { return U32(20); }
 };
@@ -69,37 +69,37 @@ class MessageHeader : public RecordView {
   static constexpr size_t kSize = 76;
   using RecordView::RecordView;
 
-  void setSignature() const {
+  void setSignature() {
     for (size_t i = 0; i < 4; ++i) SetU8(i, kSignature[i]);
   }
   uint16_t revision() const { return U16(4); }
-  void setRevision(uint16_t v) const { SetU16(4, v); }
+  void setRevision(uint16_t v) { SetU16(4, v); }
   uint32_t subfieldLen() const { return U32(8); }
-  void setSubfieldLen(uint32_t v) const { SetU32(8, v); }
+  void setSubfieldLen(uint32_t v) { SetU32(8, v); }
   uint32_t timesRead() const { return U32(12); }
   uint32_t msgIdCrc() const { return U32(16); }
-  void setMsgIdCrc(uint32_t v) const { SetU32(16, v); }
+  void setMsgIdCrc(uint32_t v) { SetU32(16, v); }
   uint32_t replyCrc() const { return U32(20); }
-  void setReplyCrc(uint32_t v) const { SetU32(20, v); }
+  void setReplyCrc(uint32_t v) { SetU32(20, v); }
   uint32_t replyTo() const { return U32(24); }
   uint32_t reply1st() const { return U32(28); }
   uint32_t replyNext() const { return U32(32); }
   uint32_t dateWritten() const { return U32(36); }
-  void setDateWritten(uint32_t v) const { SetU32(36, v); }
+  void setDateWritten(uint32_t v) { SetU32(36, v); }
   uint32_t dateReceived() const { return U32(40); }
   uint32_t dateProcessed() const { return U32(44); }
-  void setDateProcessed(uint32_t v) const { SetU32(44, v); }
+  void setDateProcessed(uint32_t v) { SetU32(44, v); }
   uint32_t messageNumber() const { return U32(48); }
-  void setMessageNumber(uint32_t v) const { SetU32(48, v); }
+  void setMessageNumber(uint32_t v) { SetU32(48, v); }
   uint32_t attribute() const { return U32(52); }
-  void setAttribute(uint32_t v) const { SetU32(52, v); }
+  void setAttribute(uint32_t v) { SetU32(52, v); }
   uint32_t attribute2() const { return U32(56); }
   uint32_t textOffset() const { return U32(60); }
-  void setTextOffset(uint32_t v) const { SetU32(60, v); }
+  void setTextOffset(uint32_t v) { SetU32(60, v); }
   uint32_t textLen() const { return U32(64); }
-  void setTextLen(uint32_t v) const { SetU32(64, v); }
+  void setTextLen(uint32_t v) { SetU32(64, v); }
   uint32_t passwordCrc() const { return U32(68); }
-  void setPasswordCrc(uint32_t v) const { SetU32(68, v); }
+  void setPasswordCrc(uint32_t v) { SetU32(68, v); }
   uint32_t cost() const { return U32(72); }
 };
 
@@ -110,9 +110,9 @@ class SubfieldHead : public RecordView {
   using RecordView::RecordView;
 
   uint16_t id() const { return U16(0); }
-  void setId(uint16_t v) const { SetU16(0, v); }
+  void setId(uint16_t v) { SetU16(0, v); }
   uint32_t dataLen() const { return U32(4); }
-  void setDataLen(uint32_t v) const { SetU32(4, v); }
+  void setDataLen(uint32_t v) { SetU32(4, v); }
 };
 
 // One record of ".JDX".
@@ -122,9 +122,9 @@ class IndexRecord : public RecordView {
   using RecordView::RecordView;
 
   uint32_t userCrc() const { return U32(0); }
-  void setUserCrc(uint32_t v) const { SetU32(0, v); }
+  void setUserCrc(uint32_t v) { SetU32(0, v); }
   uint32_t headerOffset() const { return U32(4); }
-  void setHeaderOffset(uint32_t v) const { SetU32(4, v); }
+  void setHeaderOffset(uint32_t v) { SetU32(4, v); }
 };
 
 }  // namespace kivo::jam

@@ -21,6 +21,36 @@ std::string DescribeMessageBaseCode(uint16_t code) {
   }
 }
 
+ResultCode MessageArea::SaveMessage(const Message& message) {
+  BeginMessage();
+  for (const MessageText::Piece& piece : message.text.pieces()) {
+    switch (piece.kind) {
+      case MessageText::PieceKind::kLine:
+        AppendLine(piece.text);
+        break;
+      case MessageText::PieceKind::kControlLine:
+        AppendControlLine(piece.text);
+        break;
+      case MessageText::PieceKind::kText:
+        AppendText(piece.text);
+        break;
+    }
+  }
+  SetMailKind(message.kind);
+  if (message.subject) SetSubject(*message.subject);
+  if (message.from) SetSender(*message.from);
+  if (message.to) SetRecipient(*message.to);
+  SetPrivate(message.isPrivate);
+  if (message.date) SetPostDate(*message.date);
+  if (message.time) SetPostTime(*message.time);
+  SetExportPending(message.exportPending);
+  SetLocalFlag(message.local);
+  SetOrigAddress(message.orig);
+  SetDestAddress(message.dest);
+  SetFileAttach(message.fileAttach);
+  return WriteMessage();
+}
+
 void MessageArea::AppendText(std::string_view text) {
   for (char c : text) AppendChar(c);
 }

@@ -1,19 +1,22 @@
 // The message area: the one way a message reaches a message base.
 //
-// A MessageArea is one open Hudson board or JAM base into which the posting code writes one
-// message: OpenArea, BeginMessage, the text (AppendControlLine for lines that begin with
-// character 1, AppendLine, AppendText), then the header fields in the order SetMailKind,
-// SetSubject, SetSender, SetRecipient, SetPrivate, SetPostDate, SetPostTime, SetExportPending,
-// SetLocalFlag, SetOrigAddress, SetDestAddress, SetFileAttach, then SaveMessage and CloseArea.
-// The order is part of the contract: the Hudson writer adds its netmail point lines to the end
-// of the text while the addresses are set, so SetMailKind must come before the addresses and
-// the text before both.
+// A MessageArea is one open Hudson board or JAM base. The posting code opens it (OpenArea),
+// hands it one whole message (SaveMessage with a Message value), and closes it (CloseArea, or
+// simply by destroying it). SaveMessage renders the message into the format in the one order
+// both writers depend on: a new message with the format's defaults, the text pieces in their
+// order, then the header fields in the order mail kind, subject, sender, recipient, private,
+// date, time, export pending, local, origin address, destination address, file attach (the
+// Hudson writer adds its netmail point lines to the end of the text while the addresses are
+// set, which is why the mail kind comes first and the text before both). The steps of that
+// rendering are private virtual slots that each format fills; nobody else can call them, so
+// no caller can get the order wrong.
 //
 // Every file of a base is opened deny-none and shared with RemoteAccess, tossers and readers;
-// SaveMessage takes the base's byte-range lock (retried 150 times, 100 ms apart), re-reads the
-// counters under it, appends the records, writes the counters back and releases the lock.
-// A save that fails after it has started appending puts every file back to its size before the
-// save, under the lock, and writes no counters: a failed save leaves the base as it was.
+// the write takes the base's byte-range lock (retried 150 times, 100 ms apart), re-reads the
+// counters under it, appends the records, commits them, writes the counters back and releases
+// the lock. A save that fails after it has started appending puts every file back to its size
+// before the save, under the lock, and writes no counters: a failed save leaves the base as it
+// was.
 //
 // SaveMessage answers 0 when the message is on disk, else one of the codes below or the DOS
 // error number of the failing file operation (see platform/dos_error.h).
@@ -25,6 +28,7 @@
 #include <string_view>
 
 #include "common/fido_address.h"
+#include "msgbase/message.h"
 #include "platform/result_code.h"
 
 namespace kivo {
@@ -55,72 +59,65 @@ inline constexpr uint16_t kBoardOutOfRange = 5002;
 // 65535 reached", "board number outside 1 to 200", or "DOS error N" for any other number.
 std::string DescribeMessageBaseCode(uint16_t code);
 
-// The virtual operations are declared in a fixed slot order that both formats fill.
 class MessageArea {
  public:
   MessageArea() = default;
+  // Closes whatever is still open without reporting and removes any temporary file.
   virtual ~MessageArea() = default;
   MessageArea(const MessageArea&) = delete;
   MessageArea& operator=(const MessageArea&) = delete;
 
-  // Closes whatever is still open without reporting, removes any temporary file and frees
-  // the buffers. The object is not used afterwards except to be destroyed.
-  virtual void Release() = 0;
-  // Hudson: three board digits followed by the base directory; JAM: the base path without
-  // extension.
-  virtual void SetLocation(std::string_view location) = 0;
-  // Opens the base's files; a Hudson base that does not exist is created first.
-  [[nodiscard]] virtual ResultCode OpenBase() = 0;
+  // Writes `message` into the base under the base's lock; 0 when it is on disk. The area may
+  // save further messages afterwards; the engine saves one per open.
+  [[nodiscard]] ResultCode SaveMessage(const Message& message);
   // Closes the base's files and answers the first error (0 when it was not open).
   [[nodiscard]] virtual ResultCode CloseBase() = 0;
-  // Creates an empty base. Only the Hudson writer creates bases.
-  [[nodiscard]] virtual ResultCode CreateBase() = 0;
-  // Takes the update lock and re-reads the counters; called by the implementations only.
-  [[nodiscard]] virtual bool LockBase() = 0;
-  // Writes the counters back and releases the lock; called by the implementations only.
-  [[nodiscard]] virtual bool UnlockBase() = 0;
-  virtual void SetDestAddress(const FidoAddress& address) = 0;
-  virtual void SetOrigAddress(const FidoAddress& address) = 0;
-  // Names and subject; a value longer than the format's field is cut.
-  virtual void SetSender(std::string_view name) = 0;
-  virtual void SetRecipient(std::string_view name) = 0;
-  virtual void SetSubject(std::string_view subject) = 0;
-  // "MM-DD-YY".
-  virtual void SetPostDate(std::string_view date) = 0;
-  // "HH:MM", possibly followed by more (":SS"); only the first five characters are kept.
-  virtual void SetPostTime(std::string_view time) = 0;
-  virtual void SetLocalFlag(bool on) = 0;
-  virtual void SetPrivate(bool on) = 0;
-  // The subject names the attached file.
-  virtual void SetFileAttach(bool on) = 0;
-  // Adds each character with AppendChar; no line end.
-  virtual void AppendText(std::string_view text);
+
+ protected:
+  // The rendering slots, in the order SaveMessage calls them; filled by each format (which
+  // keeps its overrides private). Only SaveMessage and the formats themselves call them.
+  // Starts a new, empty message with the format's defaults.
+  virtual void BeginMessage() = 0;
   // Adds one character of the text (code page 437). Text beyond a format's capacity is
   // dropped without an error.
   virtual void AppendChar(char c) = 0;
+  // Adds each character with AppendChar; no line end.
+  virtual void AppendText(std::string_view text);
   // AppendText, then a CR (13).
   virtual void AppendLine(std::string_view line);
   // A line that begins with character 1 (MSGID, PID, ...). By default an ordinary text line;
   // the JAM writer makes it a header subfield.
   virtual void AppendControlLine(std::string_view line);
-  // Writes the message into the base under the base's lock; 0 when it is on disk.
-  [[nodiscard]] virtual ResultCode SaveMessage() = 0;
-  // Starts a new, empty message with the format's defaults.
-  virtual void BeginMessage() = 0;
   virtual void SetMailKind(MailKind kind) = 0;
+  // Names and subject; a value longer than the format's field is cut.
+  virtual void SetSubject(std::string_view subject) = 0;
+  virtual void SetSender(std::string_view name) = 0;
+  virtual void SetRecipient(std::string_view name) = 0;
+  virtual void SetPrivate(bool on) = 0;
+  // "MM-DD-YY".
+  virtual void SetPostDate(std::string_view date) = 0;
+  // "HH:MM", possibly followed by more (":SS"); only the first five characters are kept.
+  virtual void SetPostTime(std::string_view time) = 0;
   // Queue the message for the mail tosser; by default (JAM, whose type bit tells the tosser)
   // ignored.
   virtual void SetExportPending(bool on);
+  virtual void SetLocalFlag(bool on) = 0;
+  virtual void SetOrigAddress(const FidoAddress& address) = 0;
+  virtual void SetDestAddress(const FidoAddress& address) = 0;
+  // The subject names the attached file.
+  virtual void SetFileAttach(bool on) = 0;
+  // Writes the message rendered so far into the base under the base's lock.
+  [[nodiscard]] virtual ResultCode WriteMessage() = 0;
 };
 
 // Opens the area an identifier names: "H" (either case) followed by three board digits and
 // the Hudson base directory, or "J" followed by a JAM base path. Answers none for any other
-// first character or when the base cannot be opened (the object is then released). When
+// first character or when the base cannot be opened (the object is then destroyed). When
 // `openResult` is given it receives OpenBase's code (0 on success, and also 0 when no format
 // matched, since nothing was tried).
 std::unique_ptr<MessageArea> OpenArea(std::string_view areaId, uint16_t* openResult = nullptr);
 
-// Closes and releases the area; true when the close succeeded, false for none.
+// Closes and destroys the area; true when the close succeeded, false for none.
 bool CloseArea(std::unique_ptr<MessageArea> area);
 
 }  // namespace kivo

@@ -78,8 +78,9 @@ ConfigBuilder& ConfigBuilder::doorFeature(bool on) {
 }
 
 ConfigBuilder& ConfigBuilder::slot(ConfigKind kind, int n,
-                                   const std::function<void(const MessageConfig&)>& edit) {
-  edit(config_.message(kind, n));
+                                   const std::function<void(MessageConfig&)>& edit) {
+  MessageConfig slot = config_.message(kind, n);
+  edit(slot);
   return *this;
 }
 

@@ -7,7 +7,7 @@
 //       .systemName("Test BBS")
 //       .sysopMessage(ConfigKind::kWelcome, 1, "H001")          // SYSWE1.MSG
 //       .userMessage(ConfigKind::kWelcome, 1, "H002", "HELLO.MSG")
-//       .slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) { m.setMinAge(18); })
+//       .slot(ConfigKind::kWelcome, 1, [](MessageConfig& m) { m.setMinAge(18); })
 //       .WriteTo(dir);
 #pragma once
 
@@ -45,8 +45,7 @@ class ConfigBuilder {
   ConfigBuilder& doorFeature(bool on);
 
   // Any other field of a slot, or of the whole configuration.
-  ConfigBuilder& slot(ConfigKind kind, int n,
-                      const std::function<void(const MessageConfig&)>& edit);
+  ConfigBuilder& slot(ConfigKind kind, int n, const std::function<void(MessageConfig&)>& edit);
   ConfigBuilder& edit(const std::function<void(KivoConfig&)>& edit);
 
   KivoConfig& config() { return config_; }

@@ -70,7 +70,7 @@ class DistinctValues {
   uint32_t n_ = 0;
 };
 
-void FillSlot(const MessageConfig& m, DistinctValues& v) {
+void FillSlot(MessageConfig m, DistinctValues& v) {
   m.setLanguageCond(v.Word());
   for (char set = 'A'; set <= 'D'; ++set) {
     for (int flag = 1; flag <= 8; ++flag) {
@@ -122,7 +122,7 @@ void FillSlot(const MessageConfig& m, DistinctValues& v) {
   m.setPostFrom(static_cast<uint8_t>(1 + v.Byte() % 3));
 }
 
-void FillReport(const ReportConfig& r, DistinctValues& v) {
+void FillReport(ReportConfig r, DistinctValues& v) {
   r.setOrigin(v.Text(60));
   r.setArea(v.Text(60));
   r.setCoSysopFeature(v.Flag());
@@ -140,7 +140,7 @@ void FillReport(const ReportConfig& r, DistinctValues& v) {
 KivoConfig DistinctConfig() {
   KivoConfig config;
   DistinctValues v;
-  const SystemSetup setup = config.main().setup();
+  SystemSetup setup = config.main().setup();
   setup.setSystemName(v.Text(50));
   setup.setSysopName(v.Text(50));
   setup.setDefaultSysopArea(v.Text(60));

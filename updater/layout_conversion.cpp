@@ -18,7 +18,7 @@ constexpr std::array<size_t, PreviousMidnightBlock::kGroups> kMidnightGroups = {
     MidnightBlock::kRegular, MidnightBlock::kYearly, MidnightBlock::kMonthly,
     MidnightBlock::kSubsExpiry, MidnightBlock::kBirthday};
 
-void ConvertSetup(const SystemSetup& from, const SystemSetup& to) {
+void ConvertSetup(const ConstSystemSetup& from, SystemSetup to) {
   to.setSystemName(from.systemName());
   to.setSysopName(from.sysopName());
   to.setDefaultSysopArea(from.defaultSysopArea());
@@ -28,7 +28,7 @@ void ConvertSetup(const SystemSetup& from, const SystemSetup& to) {
   to.setLogFile(from.logFile());
 }
 
-void ConvertMessage(const PreviousMessageConfig& from, const MessageConfig& to) {
+void ConvertMessage(const PreviousMessageConfig& from, MessageConfig to) {
   to.setLanguageCond(from.languageCond());
   for (char set = 'A'; set <= 'D'; ++set) {
     for (int flag = 1; flag <= 8; ++flag) {
@@ -87,7 +87,7 @@ void ConvertMessage(const PreviousMessageConfig& from, const MessageConfig& to) 
   to.setPostFrom(0);
 }
 
-void ConvertReport(const ReportConfig& from, const ReportConfig& to) {
+void ConvertReport(const ConstReportConfig& from, ReportConfig to) {
   to.setOrigin(from.origin());
   to.setArea(from.area());
   to.setCoSysopFeature(from.coSysopFeature());
@@ -111,7 +111,7 @@ void ConvertPreviousLayout(const PreviousConfig& from, KivoConfig& to) {
   }
 
   const PreviousMainBlock& oldMain = from.main();
-  const MainBlock& newMain = to.main();
+  MainBlock& newMain = to.main();
   ConvertSetup(oldMain.setup(), newMain.setup());
   for (int g = 0; g < PreviousMainBlock::kGroups; ++g) {
     for (int n = 1; n <= PreviousMainBlock::kSlots; ++n) {
@@ -122,7 +122,7 @@ void ConvertPreviousLayout(const PreviousConfig& from, KivoConfig& to) {
   newMain.setDoorFeature(oldMain.doorFeature());
 
   const PreviousMidnightBlock& oldMidnight = from.midnight();
-  const MidnightBlock& newMidnight = to.midnight();
+  MidnightBlock& newMidnight = to.midnight();
   ConvertReport(oldMidnight.daily(), newMidnight.daily());
   ConvertReport(oldMidnight.weekly(), newMidnight.weekly());
   for (int g = 0; g < PreviousMidnightBlock::kGroups; ++g) {

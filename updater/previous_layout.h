@@ -29,12 +29,12 @@ namespace kivo {
 // One message slot of the previous layout (660 bytes). Read-only view: the updater only reads
 // this layout. Indexed accessors take 1-based indexes (flag set 'A'..'D' and flag 1..8,
 // co-sysop 1..3) and throw std::out_of_range outside them.
-class PreviousMessageConfig : public RecordView {
+class PreviousMessageConfig : public ConstRecordView {
  public:
   static constexpr size_t kSize = 660;
   static constexpr size_t kReservedBytes = 73;  // four bytes, not used, carried unchanged
   static constexpr size_t kReservedInt = 511;   // one int, not used, carried unchanged
-  using RecordView::RecordView;
+  using ConstRecordView::ConstRecordView;
 
   uint16_t languageCond() const { return U16(0); }
   char condFlags(char set, int flag) const { return Char(FlagOffset(2, set, flag)); }
@@ -101,7 +101,7 @@ static_assert(MessageConfig::kSize == PreviousMessageConfig::kSize + 1);
 
 // Block 1 of the previous layout (47218 bytes): the system setup, the seven groups of ten slots
 // in the order of the current MainBlock, the door strings and the door feature flag.
-class PreviousMainBlock : public RecordView {
+class PreviousMainBlock : public ConstRecordView {
  public:
   static constexpr size_t kSize = 47218;
   static constexpr int kSlots = 10;
@@ -110,9 +110,9 @@ class PreviousMainBlock : public RecordView {
   static constexpr size_t kFirstGroup = SystemSetup::kSize;
   static constexpr size_t kDoorStrings = kFirstGroup + kGroups * kGroupSize;
   static constexpr size_t kDoorFeature = kDoorStrings + 10 * 61;
-  using RecordView::RecordView;
+  using ConstRecordView::ConstRecordView;
 
-  SystemSetup setup() const { return Sub<SystemSetup>(0); }
+  ConstSystemSetup setup() const { return Sub<ConstSystemSetup>(0); }
   // Slot n (1..10) of group g (0 times on, 1 keyword, 2 Nth call, 3 carrier drop, 4 welcome,
   // 5 upload, 6 watchdog); out of range throws std::out_of_range.
   PreviousMessageConfig Slot(int group, int n) const {
@@ -129,7 +129,7 @@ static_assert(PreviousMainBlock::kDoorFeature + 1 == PreviousMainBlock::kSize);
 
 // Block 2 of the previous layout (33511 bytes): the daily and weekly reports, the five groups
 // of ten slots in the order of the current MidnightBlock, and the reserved last byte.
-class PreviousMidnightBlock : public RecordView {
+class PreviousMidnightBlock : public ConstRecordView {
  public:
   static constexpr size_t kSize = 33511;
   static constexpr int kSlots = 10;
@@ -139,10 +139,14 @@ class PreviousMidnightBlock : public RecordView {
   static constexpr size_t kWeekly = kDaily + ReportConfig::kDailySize;
   static constexpr size_t kFirstGroup = kWeekly + ReportConfig::kWeeklySize;
   static constexpr size_t kReserved = kFirstGroup + kGroups * kGroupSize;
-  using RecordView::RecordView;
+  using ConstRecordView::ConstRecordView;
 
-  ReportConfig daily() const { return ReportConfig(data() + kDaily, ReportConfig::kDailySize); }
-  ReportConfig weekly() const { return ReportConfig(data() + kWeekly, ReportConfig::kWeeklySize); }
+  ConstReportConfig daily() const {
+    return ConstReportConfig(data() + kDaily, ReportConfig::kDailySize);
+  }
+  ConstReportConfig weekly() const {
+    return ConstReportConfig(data() + kWeekly, ReportConfig::kWeeklySize);
+  }
   // Slot n (1..10) of group g (0 regular, 1 yearly, 2 monthly, 3 subscription expiry,
   // 4 birthday); out of range throws std::out_of_range.
   PreviousMessageConfig Slot(int group, int n) const {

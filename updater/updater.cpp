@@ -6,6 +6,7 @@
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "platform/dos_error.h"
+#include "platform/run_lock.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
 #include "updater/layout_conversion.h"
@@ -27,21 +28,36 @@ VersionCheck CheckVersion(std::string_view dosPath) {
                                                                  : VersionCheck::kIncorrect;
 }
 
+// Shows the warning screen of a file that is not of the previous layout; false when it is.
+bool RefusedAfterWarning(ScreenOutput& output, std::string_view configFile) {
+  switch (CheckVersion(configFile)) {
+    case VersionCheck::kNotFound:
+      ShowWarningScreen(output, kConfigNotFoundMessage);
+      return true;
+    case VersionCheck::kIncorrect:
+      ShowWarningScreen(output, kIncorrectVersionMessage);
+      return true;
+    case VersionCheck::kPrevious:
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunUpdater(ScreenOutput& output) {
   const std::string_view configFile = KivoConfig::kFileName;
+  if (RefusedAfterWarning(output, configFile)) return 0;
 
-  switch (CheckVersion(configFile)) {
-    case VersionCheck::kNotFound:
-      ShowWarningScreen(output, kConfigNotFoundMessage);
-      return 0;
-    case VersionCheck::kIncorrect:
-      ShowWarningScreen(output, kIncorrectVersionMessage);
-      return 0;
-    case VersionCheck::kPrevious:
-      break;
+  // The engine's runs read KIVO.CFG and KIVO.DAT under the installation's run lock; the
+  // conversion waits for a run that is under way and keeps the next one out until it is done.
+  // The file is looked at again under the lock: another kivoupd may have converted it meanwhile.
+  RunLock runLock;
+  if (const ResultCode locked = runLock.Acquire(kRunLockFileName, "kivoupd", nullptr);
+      !locked.ok()) {
+    throw RuntimeError(locked.code(), std::string(kRunLockFileName), "lock");
   }
+  if (RefusedAfterWarning(output, configFile)) return 0;
 
   {
     // The work areas are large (about 160 KB together); they live on the heap and are freed

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/pc_colours.h"
 
 namespace kivo {
@@ -51,20 +50,6 @@ void ShowMessage(ScreenOutput& output, std::initializer_list<Piece> pieces) {
 }
 
 }  // namespace
-
-void PlainTextOutput::Show(const TextScreen& screen) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    std::string line;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      line.push_back(static_cast<char>(screen.At(column, row).ch));
-    }
-    const size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
-    std::fprintf(out_, "%s\n", Cp437ToUtf8(line).c_str());
-  }
-  std::fflush(out_);
-}
 
 void ShowWarningScreen(ScreenOutput& output, std::string_view message) {
   ShowMessage(output, {{"**** WARNING", Blinking(kLightRed)},

@@ -15,7 +15,7 @@ struct ExternalsGroup {
   Schedule schedule;
   std::string_view title;
   std::string_view header;
-  ExternalConfig (*program)(const KivoConfig& config, int n);
+  ConstExternalConfig (*program)(const KivoConfig& config, int n);
 };
 
 // In the order of the editor's Externals menu.
@@ -28,7 +28,7 @@ constexpr ExternalsGroup kExternalsGroups[] = {
      [](const KivoConfig& c, int n) { return c.externals().yearlyExternals(n); }},
 };
 
-std::string ScheduleLine(Schedule schedule, const ExternalConfig& program) {
+std::string ScheduleLine(Schedule schedule, const ConstExternalConfig& program) {
   const int day = program.runDay();
   const int month = program.runMonth();
   switch (schedule) {
@@ -47,7 +47,7 @@ std::string ScheduleLine(Schedule schedule, const ExternalConfig& program) {
 }
 
 void WriteProgram(ReportText& text, const ExternalsGroup& group, int n,
-                  const ExternalConfig& program) {
+                  const ConstExternalConfig& program) {
   text.HeaderBox(std::string(group.header) + " " + std::to_string(n));
   text.Line(program.active() ? "External program is set to ACTIVE"
                              : "External program is set to INACTIVE");

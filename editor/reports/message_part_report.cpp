@@ -56,7 +56,7 @@ std::string MinMax(int min, int max) {
   return "MIN - " + std::to_string(min) + "     MAX - " + std::to_string(max);
 }
 
-void WriteConditions(ReportText& text, const MessageConfig& slot) {
+void WriteConditions(ReportText& text, const ConstMessageConfig& slot) {
   text.HeaderBox("CONDITIONS");
   text.Field(label::kSecurity, MinMax(slot.minSecLevel(), slot.maxSecLevel()));
   text.Field(label::kAge, MinMax(slot.minAge(), slot.maxAge()));
@@ -67,7 +67,7 @@ void WriteConditions(ReportText& text, const MessageConfig& slot) {
   text.Field(label::kLanguage, NumberOrAll(slot.languageCond()));
 }
 
-std::string SecurityLevelAction(const MessageConfig& slot) {
+std::string SecurityLevelAction(const ConstMessageConfig& slot) {
   const std::string value = std::to_string(slot.secLevelValue());
   const std::string limit = std::to_string(slot.secLevelLimit());
   switch (slot.secLevelAction()) {
@@ -82,7 +82,7 @@ std::string SecurityLevelAction(const MessageConfig& slot) {
   }
 }
 
-void WriteActions(ReportText& text, const MessageConfig& slot) {
+void WriteActions(ReportText& text, const ConstMessageConfig& slot) {
   text.HeaderBox("ACTIONS");
   text.Line(SecurityLevelAction(slot));
   WriteFlagSets(text, label::kActionFlags,
@@ -94,7 +94,7 @@ void WriteActions(ReportText& text, const MessageConfig& slot) {
 
 }  // namespace
 
-SysopPartFields SysopPartOf(const MessageConfig& slot) {
+SysopPartFields SysopPartOf(const ConstMessageConfig& slot) {
   return {slot.sysopArea(),
           slot.sysopTemplate(),
           slot.sysopMsgType(),
@@ -104,7 +104,7 @@ SysopPartFields SysopPartOf(const MessageConfig& slot) {
           {slot.coSysops(1), slot.coSysops(2), slot.coSysops(3)}};
 }
 
-SysopPartFields SysopPartOf(const ReportConfig& report) {
+SysopPartFields SysopPartOf(const ConstReportConfig& report) {
   return {report.area(),
           report.templateName(),
           report.msgType(),
@@ -130,7 +130,7 @@ void WriteSysopDetails(ReportText& text, const SysopPartFields& part) {
   if (listed == 0) text.Line("No Co-Sysop's Configured");
 }
 
-void WriteUserDetails(ReportText& text, const MessageConfig& slot, bool addressed) {
+void WriteUserDetails(ReportText& text, const ConstMessageConfig& slot, bool addressed) {
   const char type = slot.userMsgType();
   WriteAreaTemplateType(text, slot.userArea(), slot.userTemplate(),
                         MessageTypeText(type, addressed));

@@ -23,8 +23,8 @@ struct SysopPartFields {
   std::array<std::string, 3> coSysops;
 };
 
-SysopPartFields SysopPartOf(const MessageConfig& slot);
-SysopPartFields SysopPartOf(const ReportConfig& report);
+SysopPartFields SysopPartOf(const ConstMessageConfig& slot);
+SysopPartFields SysopPartOf(const ConstReportConfig& report);
 
 // The details of a sysop part: area, template, message type, for echomail the origin address
 // and line, then one line per named co-sysop when copies are on, or "No Co-Sysop's
@@ -35,6 +35,6 @@ void WriteSysopDetails(ReportText& text, const SysopPartFields& part);
 // lines), the addressee where the kind has one, file attach, subject, and the CONDITIONS and
 // ACTIONS blocks. `addressed` marks the kinds that know netmail and a "Post to" name (regular,
 // monthly and yearly posts).
-void WriteUserDetails(ReportText& text, const MessageConfig& slot, bool addressed);
+void WriteUserDetails(ReportText& text, const ConstMessageConfig& slot, bool addressed);
 
 }  // namespace kivo::editor

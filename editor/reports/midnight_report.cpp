@@ -24,7 +24,7 @@ constexpr SlotGroup kMidnightGroups[] = {
      SlotFeature::kSubscription},
 };
 
-void WriteSysopReport(ReportText& text, std::string_view label, const ReportConfig& report,
+void WriteSysopReport(ReportText& text, std::string_view label, const ConstReportConfig& report,
                       ReportDetail detail) {
   text.Field(label, ActiveText(report.active()));
   if (detail == ReportDetail::kAll || report.active()) {

@@ -13,7 +13,7 @@ constexpr std::string_view kSysopLabel = "SYSOP Message         : ";
 constexpr std::string_view kUserLabel = "USER Message          : ";
 constexpr std::string_view kNotPosted = "This Message will NOT be posted!";
 
-void WriteFeatureLine(ReportText& text, SlotFeature feature, const MessageConfig& slot) {
+void WriteFeatureLine(ReportText& text, SlotFeature feature, const ConstMessageConfig& slot) {
   const int count = slot.count();
   const int day = slot.postDay();
   const int month = slot.postMonth();
@@ -52,7 +52,7 @@ void WriteFeatureLine(ReportText& text, SlotFeature feature, const MessageConfig
   }
 }
 
-void WriteSlot(ReportText& text, const SlotGroup& group, int n, const MessageConfig& slot,
+void WriteSlot(ReportText& text, const SlotGroup& group, int n, const ConstMessageConfig& slot,
                ReportDetail detail) {
   const bool everything = detail == ReportDetail::kAll;
   text.HeaderBox(std::string(group.header) + " " + std::to_string(n));
@@ -92,7 +92,7 @@ void WriteSlotGroup(ReportText& text, const KivoConfig& config, const SlotGroup&
 
 bool AnyPartActive(const KivoConfig& config, ConfigKind kind) {
   for (int n = 1; n <= MainBlock::kSlots; ++n) {
-    const MessageConfig slot = config.message(kind, n);
+    const ConstMessageConfig slot = config.message(kind, n);
     if (slot.sysopActive() || slot.userActive()) return true;
   }
   return false;

@@ -1,9 +1,23 @@
 #include "editor/system_forms/externals_module.h"
 
+#include <array>
+
 #include "common/kivo_config.h"
+#include "editor/system_forms/external_program_form.h"
 #include "editor/ui/working_copy.h"
 
 namespace kivo::editor {
+
+namespace {
+
+// The Externals menu's own topic while the pull-down is shown; the lists lead to the programs'
+// chapter.
+constexpr int kExternalsHelp = 1160;
+constexpr int kProgramListHelp = 767;
+constexpr std::array<ExternalKind, 3> kKinds = {ExternalKind::kRegular, ExternalKind::kMonthly,
+                                                ExternalKind::kYearly};
+
+}  // namespace
 
 MenuExit RunExternalsModule(EditorContext& context) {
   KivoConfig config;
@@ -14,10 +28,20 @@ MenuExit RunExternalsModule(EditorContext& context) {
                                   {" Monthly...  ", "Monthly program execution...."},
                                   {" Yearly...   ", "Yearly program execution...."},
                               },
-                              0};
+                              kExternalsHelp};
+  static const NumberListSpec kList{"Program", kProgramListHelp,
+                                    "Select the program number (up, down, Enter = Select)"};
+  // Each group's list opens again at the program last chosen in it.
+  std::array<int, 3> numbers{1, 1, 1};
   int highlighted = 0;
-  const MenuExit exit = RunPullDown(context, kMenu, highlighted, [](int) {});
-  if (true && exit != MenuExit::kEscape) StoreWorkingCopy(config);
+  const MenuExit exit = RunPullDown(context, kMenu, highlighted, [&](int item) {
+    const size_t group = static_cast<size_t>(item);
+    RunNumberList(context, kList, numbers[group], [&](int number) {
+      RunExternalProgramForm(context, config, kKinds[group], number);
+      StoreWorkingCopy(config);
+    });
+  });
+  if (exit != MenuExit::kEscape) StoreWorkingCopy(config);
   return exit;
 }
 

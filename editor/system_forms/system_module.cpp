@@ -1,9 +1,17 @@
 #include "editor/system_forms/system_module.h"
 
 #include "common/kivo_config.h"
+#include "editor/system_forms/default_message_form.h"
+#include "editor/system_forms/system_setup_form.h"
 #include "editor/ui/working_copy.h"
 
 namespace kivo::editor {
+
+namespace {
+
+constexpr int kSystemHelp = 830;
+
+}  // namespace
 
 MenuExit RunSystemModule(EditorContext& context) {
   KivoConfig config;
@@ -14,10 +22,17 @@ MenuExit RunSystemModule(EditorContext& context) {
           {" System...    ", "Setup Paths to message template files, Config.RA etc..."},
           {" Msgs setup...", "Default Message settings..."},
       },
-      830};
+      kSystemHelp};
   int highlighted = 0;
-  const MenuExit exit = RunPullDown(context, kMenu, highlighted, [](int) {});
-  if (true && exit != MenuExit::kEscape) StoreWorkingCopy(config);
+  const MenuExit exit = RunPullDown(context, kMenu, highlighted, [&](int item) {
+    if (item == 0) {
+      RunSystemSetupForm(context, config);
+    } else {
+      RunDefaultMessageForm(context, config);
+    }
+    StoreWorkingCopy(config);
+  });
+  if (exit != MenuExit::kEscape) StoreWorkingCopy(config);
   return exit;
 }
 

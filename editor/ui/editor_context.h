@@ -27,6 +27,9 @@ struct EditorContext {
   HelpViewer& help;
   // Sounds the bell (the terminal's); tests may count the calls.
   std::function<void()> beep = [] {};
+  // The template editor's typing mode, kept from one use of the editor to the next: insert
+  // (true, as the program starts) or overwrite.
+  bool templateInsertMode = true;
 };
 
 }  // namespace kivo::editor

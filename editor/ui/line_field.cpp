@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editor/ui/editor_keys.h"
+
 namespace kivo::editor {
 
 namespace {
 
-constexpr KeyCode kCtrlY = 0x1519;
 constexpr uint8_t kCtrlYChar = 0x19;
 
 constexpr std::string_view kFileNameChars =
@@ -19,6 +20,13 @@ bool IsCp437Letter(uint8_t c) {
 
 uint8_t ToUpperAscii(uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
+
+// An extended key has no character, or 0xE0 with a scan code (the grey keys of an enhanced
+// keyboard); a typed 0xE0 (code page 437 alpha) has no scan code and is a character.
+bool IsExtendedKey(KeyCode key) {
+  const uint8_t c = KeyChar(key);
+  return c == 0 || (c == 0xE0 && (key >> 8) != 0);
 }
 
 }  // namespace
@@ -47,7 +55,7 @@ LineEditState::LineEditState(std::string text, const LineFieldSpec& spec)
 
 LineEditState::Outcome LineEditState::HandleKey(KeyCode key) {
   const uint8_t c = KeyChar(key);
-  if (c == 0 || c == 0xE0) {
+  if (IsExtendedKey(key)) {
     Outcome outcome = Outcome::kContinue;
     fresh_ = false;
     HandleExtended(key, outcome);
@@ -68,7 +76,7 @@ LineEditState::Outcome LineEditState::HandleKey(KeyCode key) {
     }
     return Outcome::kContinue;
   }
-  if (key == kCtrlY || c == kCtrlYChar) {
+  if (key == kKeyCtrlY || c == kCtrlYChar) {
     text_.clear();
     cursor_ = 0;
     fresh_ = false;

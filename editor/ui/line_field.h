@@ -76,7 +76,7 @@ class LineEditState {
   void TypeCharacter(uint8_t c);
   bool HandleExtended(KeyCode key, Outcome& outcome);
 
-  const LineFieldSpec& spec_;
+  LineFieldSpec spec_;
   std::string original_;
   std::string text_;
   size_t cursor_ = 0;

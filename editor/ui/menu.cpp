@@ -70,9 +70,11 @@ MenuExit RunPullDown(EditorContext& context, const MenuSpec& spec, int& highligh
   std::vector<std::string> entries;
   for (const MenuItem& item : spec.items) entries.push_back(item.text);
   const int count = static_cast<int>(entries.size());
+  if (count == 0) return MenuExit::kEscape;
   if (highlighted < 0 || highlighted >= count) highlighted = 0;
-  ScopedWindow window(context.windows, spec.frame, kMenuText, kMenuText);
-  ListWindow list(context, spec.frame, std::move(entries), spec.helpTopic);
+  const WindowRect frame = FrameLeftOfShadow(spec.frame);
+  ScopedWindow window(context.windows, frame, kMenuText, kMenuText);
+  ListWindow list(context, frame, std::move(entries), spec.helpTopic);
   for (;;) {
     ShowMenuStatus(context.screen, spec.items[static_cast<size_t>(highlighted)].description);
     switch (list.Step(highlighted)) {
@@ -106,7 +108,7 @@ void RunNumberList(EditorContext& context, const NumberListSpec& spec, int& numb
                    const std::function<void(int)>& choose) {
   std::vector<std::string> entries;
   for (int n = 1; n <= 10; ++n) entries.push_back(NumberListEntry(spec.label, n));
-  const WindowRect frame = NumberListFrame(spec.label);
+  const WindowRect frame = FrameLeftOfShadow(NumberListFrame(spec.label));
   if (number < 1 || number > 10) number = 1;
   int highlighted = number - 1;
   ScopedWindow window(context.windows, frame, kMenuText, kMenuText);

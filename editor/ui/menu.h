@@ -23,6 +23,8 @@ struct MenuItem {
 };
 
 struct MenuSpec {
+  // The window's corners, the right column being the shadow's (FrameLeftOfShadow): the items
+  // fill the frame's inside exactly.
   WindowRect frame;
   std::vector<MenuItem> items;
   int helpTopic = 0;
@@ -48,9 +50,10 @@ struct NumberListSpec {
 void RunNumberList(EditorContext& context, const NumberListSpec& spec, int& number,
                    const std::function<void(int)>& choose);
 
-// The window of a number list of `label`.
+// The corners of a number list of `label` (the right column is the shadow's).
 WindowRect NumberListFrame(const std::string& label);
-// The text of entry `number` of a list: "Msg  1", "Msg 10", "Program  1".
+// The text of entry `number` of a list, with a blank on each side: " Msg  1 ", " Msg 10 ",
+// " Program  1 ".
 std::string NumberListEntry(const std::string& label, int number);
 
 }  // namespace kivo::editor

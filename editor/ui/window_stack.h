@@ -80,4 +80,12 @@ class ScopedWindow {
 // Darkens the cells right of and below a rectangle to black, keeping their characters.
 void DrawShadow(TextScreen& screen, WindowRect rect);
 
+// The frame of a window given, as the menus and dialogs of the shell are, by corners whose right
+// column is the shadow's: the frame ends one column before it. The rows are the frame's own
+// (the shadow row lies below the bottom corner). A pull-down at (6,2)-(22,5) thus has its frame
+// at (6,2)-(21,5) and its items exactly fill the 14 columns inside.
+constexpr WindowRect FrameLeftOfShadow(WindowRect corners) {
+  return {corners.left, corners.top, corners.right - 1, corners.bottom};
+}
+
 }  // namespace kivo::editor

@@ -30,7 +30,7 @@ TEST(ConfigBuilder, WritesTheChosenValuesOverTheCreationValues) {
                         .userMessage(ConfigKind::kWelcome, 10, "JMSGS\\WELCOME")
                         .userMessage(ConfigKind::kMonthly, 2, "H020", "MONTH.MSG")
                         .slot(ConfigKind::kMonthly, 2,
-                              [](const MessageConfig& m) {
+                              [](MessageConfig& m) {
                                 m.setPostDay(15);
                                 m.setPostTo("@All");
                               })
@@ -42,29 +42,29 @@ TEST(ConfigBuilder, WritesTheChosenValuesOverTheCreationValues) {
 
   KivoConfig config;
   ASSERT_TRUE(config.Load(file.string()).ok());
-  const SystemSetup setup = config.main().setup();
+  SystemSetup setup = config.main().setup();
   EXPECT_EQ(setup.systemName(), "Test BBS");
   EXPECT_EQ(setup.sysopName(), "Sam Sysop");
   EXPECT_EQ(setup.defaultSysopArea(), "H001");
   EXPECT_EQ(setup.defaultUserArea(), "H002");
   EXPECT_EQ(setup.templateDir(), "TEMPLATE\\");
 
-  const MessageConfig welcome1 = config.main().welcome(1);
+  MessageConfig welcome1 = config.main().welcome(1);
   EXPECT_TRUE(welcome1.sysopActive());
   EXPECT_FALSE(welcome1.userActive());
   EXPECT_EQ(welcome1.sysopArea(), "H010");
   EXPECT_EQ(welcome1.sysopTemplate(), "SYSWE1.MSG");
-  const MessageConfig welcome10 = config.main().welcome(10);
+  MessageConfig welcome10 = config.main().welcome(10);
   EXPECT_TRUE(welcome10.userActive());
   EXPECT_EQ(welcome10.userArea(), "JMSGS\\WELCOME");
   EXPECT_EQ(welcome10.userTemplate(), "USERWE10.MSG");
-  const MessageConfig monthly2 = config.midnight().monthly(2);
+  MessageConfig monthly2 = config.midnight().monthly(2);
   EXPECT_EQ(monthly2.userTemplate(), "MONTH.MSG");
   EXPECT_EQ(monthly2.postDay(), 15);
   EXPECT_EQ(monthly2.postTo(), "@All");
   EXPECT_EQ(monthly2.maxSecLevel(), 65535);  // the rest keeps the creation values
 
-  const ReportConfig weekly = config.midnight().weekly();
+  ReportConfig weekly = config.midnight().weekly();
   EXPECT_TRUE(weekly.active());
   EXPECT_EQ(weekly.area(), "H005");
   EXPECT_EQ(weekly.templateName(), "WEEKRPT.MSG");
@@ -75,8 +75,8 @@ TEST(ConfigBuilder, WritesTheChosenValuesOverTheCreationValues) {
   // Slots the builder was not asked to touch are byte for byte a created slot.
   KivoConfig created;
   created.SetCreationValues();
-  const MessageConfig untouched = config.main().welcome(2);
-  const MessageConfig fresh = created.main().welcome(2);
+  MessageConfig untouched = config.main().welcome(2);
+  MessageConfig fresh = created.main().welcome(2);
   EXPECT_TRUE(std::equal(untouched.data(), untouched.data() + MessageConfig::kSize, fresh.data()));
 }
 

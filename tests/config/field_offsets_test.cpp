@@ -25,7 +25,7 @@ struct Field {
   std::string name;
   size_t offset;
   std::vector<uint8_t> bytes;
-  std::function<void(const View&)> set;
+  std::function<void(View&)> set;
   std::function<bool(const View&)> readsBack;
 };
 
@@ -33,55 +33,55 @@ struct Field {
 // first `cap` characters are stored, nothing beyond.
 template <class View>
 Field<View> Str(std::string name, size_t offset, size_t cap,
-                std::function<void(const View&, std::string_view)> set,
+                std::function<void(View&, std::string_view)> set,
                 std::function<std::string(const View&)> get) {
   std::string probe;
   for (size_t i = 0; i < cap + 3; ++i) probe += static_cast<char>('A' + i % 26);
   std::vector<uint8_t> bytes{static_cast<uint8_t>(cap)};
   bytes.insert(bytes.end(), probe.begin(), probe.begin() + static_cast<long>(cap));
   std::string stored = probe.substr(0, cap);
-  return {std::move(name), offset, std::move(bytes), [=](const View& v) { set(v, probe); },
+  return {std::move(name), offset, std::move(bytes), [=](View& v) { set(v, probe); },
           [=](const View& v) { return get(v) == stored; }};
 }
 
 // A 16-bit integer, signed or not, probed with 0xBEEF (stored EF BE).
 template <class View>
-Field<View> Int16(std::string name, size_t offset, std::function<void(const View&, uint16_t)> set,
+Field<View> Int16(std::string name, size_t offset, std::function<void(View&, uint16_t)> set,
                   std::function<uint16_t(const View&)> get) {
   return {std::move(name),
           offset,
           {0xEF, 0xBE},
-          [=](const View& v) { set(v, 0xBEEF); },
+          [=](View& v) { set(v, 0xBEEF); },
           [=](const View& v) { return get(v) == 0xBEEF; }};
 }
 
 template <class View>
-Field<View> Byte(std::string name, size_t offset, std::function<void(const View&, uint8_t)> set,
+Field<View> Byte(std::string name, size_t offset, std::function<void(View&, uint8_t)> set,
                  std::function<uint8_t(const View&)> get) {
   return {std::move(name),
           offset,
           {0xA7},
-          [=](const View& v) { set(v, 0xA7); },
+          [=](View& v) { set(v, 0xA7); },
           [=](const View& v) { return get(v) == 0xA7; }};
 }
 
 template <class View>
-Field<View> Char(std::string name, size_t offset, std::function<void(const View&, char)> set,
+Field<View> Char(std::string name, size_t offset, std::function<void(View&, char)> set,
                  std::function<char(const View&)> get) {
   return {std::move(name),
           offset,
           {'Q'},
-          [=](const View& v) { set(v, 'Q'); },
+          [=](View& v) { set(v, 'Q'); },
           [=](const View& v) { return get(v) == 'Q'; }};
 }
 
 template <class View>
-Field<View> Flag(std::string name, size_t offset, std::function<void(const View&, bool)> set,
+Field<View> Flag(std::string name, size_t offset, std::function<void(View&, bool)> set,
                  std::function<bool(const View&)> get) {
   return {std::move(name),
           offset,
           {1},
-          [=](const View& v) { set(v, true); },
+          [=](View& v) { set(v, true); },
           [=](const View& v) { return get(v); }};
 }
 
@@ -142,12 +142,10 @@ std::vector<Field<MessageConfig>> MessageConfigFields() {
       const std::string which = std::string(1, letter) + std::to_string(flag);
       const size_t at = static_cast<size_t>(8 * set + flag - 1);
       fields.push_back(Char<M>(
-          "condFlags " + which, 2 + at,
-          [=](const M& m, char c) { m.setCondFlags(letter, flag, c); },
+          "condFlags " + which, 2 + at, [=](M& m, char c) { m.setCondFlags(letter, flag, c); },
           [=](const M& m) { return m.condFlags(letter, flag); }));
       fields.push_back(Char<M>(
-          "actionFlags " + which, 34 + at,
-          [=](const M& m, char c) { m.setActionFlags(letter, flag, c); },
+          "actionFlags " + which, 34 + at, [=](M& m, char c) { m.setActionFlags(letter, flag, c); },
           [=](const M& m) { return m.actionFlags(letter, flag); }));
     }
   }
@@ -157,25 +155,22 @@ std::vector<Field<MessageConfig>> MessageConfigFields() {
     const size_t shift = side == MessageSide::kUser ? 2 : 0;
     const std::string suffix = std::string(" (") + sideName + ")";
     fields.push_back(Int16<M>(
-        "originZone" + suffix, 475 + shift,
-        [=](const M& m, uint16_t v) { m.setOriginZone(side, v); },
+        "originZone" + suffix, 475 + shift, [=](M& m, uint16_t v) { m.setOriginZone(side, v); },
         [=](const M& m) { return m.originZone(side); }));
     fields.push_back(Int16<M>(
-        "originNet" + suffix, 479 + shift, [=](const M& m, uint16_t v) { m.setOriginNet(side, v); },
+        "originNet" + suffix, 479 + shift, [=](M& m, uint16_t v) { m.setOriginNet(side, v); },
         [=](const M& m) { return m.originNet(side); }));
     fields.push_back(Int16<M>(
-        "originNode" + suffix, 483 + shift,
-        [=](const M& m, uint16_t v) { m.setOriginNode(side, v); },
+        "originNode" + suffix, 483 + shift, [=](M& m, uint16_t v) { m.setOriginNode(side, v); },
         [=](const M& m) { return m.originNode(side); }));
     fields.push_back(Int16<M>(
-        "originPoint" + suffix, 487 + shift,
-        [=](const M& m, uint16_t v) { m.setOriginPoint(side, v); },
+        "originPoint" + suffix, 487 + shift, [=](M& m, uint16_t v) { m.setOriginPoint(side, v); },
         [=](const M& m) { return m.originPoint(side); }));
   }
   for (int n = 1; n <= 3; ++n) {
     fields.push_back(Str<M>(
         "coSysops " + std::to_string(n), 551 + 36 * static_cast<size_t>(n - 1), 35,
-        [=](const M& m, std::string_view v) { m.setCoSysops(n, v); },
+        [=](M& m, std::string_view v) { m.setCoSysops(n, v); },
         [=](const M& m) { return m.coSysops(n); }));
   }
   return fields;
@@ -201,7 +196,7 @@ std::vector<Field<ReportConfig>> ReportFields(bool weekly) {
   for (int n = 1; n <= 3; ++n) {
     fields.push_back(Str<R>(
         "coSysops " + std::to_string(n), 146 + shift + 36 * static_cast<size_t>(n - 1), 35,
-        [=](const R& r, std::string_view v) { r.setCoSysops(n, v); },
+        [=](R& r, std::string_view v) { r.setCoSysops(n, v); },
         [=](const R& r) { return r.coSysops(n); }));
   }
   return fields;
@@ -224,7 +219,7 @@ std::vector<Field<MainBlock>> MainBlockFields() {
   for (int n = 1; n <= 10; ++n) {
     fields.push_back(Str<B>(
         "doorStrings " + std::to_string(n), 46677 + 61 * static_cast<size_t>(n - 1), 60,
-        [=](const B& b, std::string_view v) { b.setDoorStrings(n, v); },
+        [=](B& b, std::string_view v) { b.setDoorStrings(n, v); },
         [=](const B& b) { return b.doorStrings(n); }));
   }
   return fields;
@@ -244,7 +239,10 @@ void AddCases(std::vector<Case>& cases, const std::string& record, size_t base,
               std::function<View(KivoConfig&)> view, const std::vector<Field<View>>& fields) {
   for (const Field<View>& f : fields) {
     cases.push_back({record + " " + f.name, base + f.offset, f.bytes,
-                     [=](KivoConfig& c) { f.set(view(c)); },
+                     [=](KivoConfig& c) {
+                       View v = view(c);
+                       f.set(v);
+                     },
                      [=](KivoConfig& c) { return f.readsBack(view(c)); }});
   }
 }

@@ -654,17 +654,17 @@ TEST_F(MessageReports, SpecialFeatureLines) {
   struct Case {
     ConfigKind kind;
     const char* header;
-    std::function<void(const MessageConfig&)> edit;
+    std::function<void(MessageConfig&)> edit;
     const char* lines;
   };
   const auto day = [](int d, int m = 0) {
-    return [d, m](const MessageConfig& slot) {
+    return [d, m](MessageConfig& slot) {
       slot.setPostDay(static_cast<int16_t>(d));
       slot.setPostMonth(static_cast<int16_t>(m));
     };
   };
   const auto count = [](int n) {
-    return [n](const MessageConfig& slot) { slot.setCount(static_cast<int16_t>(n)); };
+    return [n](MessageConfig& slot) { slot.setCount(static_cast<int16_t>(n)); };
   };
   const Case cases[] = {
       {ConfigKind::kMonthly, "MONTHLY MESSAGE No. 5", day(1),
@@ -696,8 +696,7 @@ TEST_F(MessageReports, SpecialFeatureLines) {
       {ConfigKind::kNthCall, "Nth CALL MESSAGE No. 5", count(100),
        "Message set to be sent after 100 Times on"},
       {ConfigKind::kKeyword, "KEYWORD MESSAGE No. 5",
-       [](const MessageConfig& slot) { slot.setKeyword("Main Menu"); },
-       "Keyword setup is \"Main Menu\""},
+       [](MessageConfig& slot) { slot.setKeyword("Main Menu"); }, "Keyword setup is \"Main Menu\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -736,7 +735,7 @@ Door Feature NOT active
 
 )"));
   Install(SmallConfig().slot(ConfigKind::kCarrierDrop, 1,
-                             [](const MessageConfig& m) { m.setSysopActive(false); }));
+                             [](MessageConfig& m) { m.setSysopActive(false); }));
   EXPECT_EQ(doorSection(RunReport(ReportItem::kNormal, '2')), "none");
   EXPECT_NE(doorSection(RunReport(ReportItem::kNormal, '1')), "none");
 }

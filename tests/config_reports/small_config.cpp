@@ -4,7 +4,7 @@ namespace kivo::test {
 
 namespace {
 
-void SetFlags(const MessageConfig& m, bool actions, char set, int flag, char value) {
+void SetFlags(MessageConfig& m, bool actions, char set, int flag, char value) {
   if (actions) {
     m.setActionFlags(set, flag, value);
   } else {
@@ -27,7 +27,7 @@ ConfigBuilder SmallConfig() {
   // attaches a file, conditions and actions of every sort.
   b.sysopMessage(ConfigKind::kWelcome, 1, "H002")
       .userMessage(ConfigKind::kWelcome, 1, "JC:\\JAM\\WELCOME")
-      .slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kWelcome, 1, [](MessageConfig& m) {
         m.setSysopMsgType('E');
         m.setOriginAddress(MessageSide::kSysop, {2, 280, 1, 0});
         m.setSysopOrigin("Test BBS - the sysop's side");
@@ -55,31 +55,29 @@ ConfigBuilder SmallConfig() {
       });
   // Welcome 2: the sysop part only, into the default area; the inactive user part holds a
   // subject that only mode 1 shows.
-  b.sysopMessage(ConfigKind::kWelcome, 2, "")
-      .slot(ConfigKind::kWelcome, 2, [](const MessageConfig& m) {
-        m.setUserTemplate("USERWE2.MSG");
-        m.setSubject("Not shown in mode 2");
-      });
+  b.sysopMessage(ConfigKind::kWelcome, 2, "").slot(ConfigKind::kWelcome, 2, [](MessageConfig& m) {
+    m.setUserTemplate("USERWE2.MSG");
+    m.setSubject("Not shown in mode 2");
+  });
 
   // Upload 3: the user part only, echomail, a changed security level.
-  b.userMessage(ConfigKind::kUpload, 3, "H003")
-      .slot(ConfigKind::kUpload, 3, [](const MessageConfig& m) {
-        m.setUserMsgType('E');
-        m.setOriginAddress(MessageSide::kUser, {2, 280, 2, 5});
-        m.setUserOrigin("Uploads welcome");
-        m.setSubject("Thanks for the upload");
-        m.setSecLevelAction('C');
-        m.setSecLevelValue(50);
-        m.setSexCond('M');
-        m.setLanguageCond(2);
-      });
+  b.userMessage(ConfigKind::kUpload, 3, "H003").slot(ConfigKind::kUpload, 3, [](MessageConfig& m) {
+    m.setUserMsgType('E');
+    m.setOriginAddress(MessageSide::kUser, {2, 280, 2, 5});
+    m.setUserOrigin("Uploads welcome");
+    m.setSubject("Thanks for the upload");
+    m.setSecLevelAction('C');
+    m.setSecLevelValue(50);
+    m.setSexCond('M');
+    m.setLanguageCond(2);
+  });
 
   b.sysopMessage(ConfigKind::kWatchdog, 1, "H004");
 
   // Carrier drop 1: co-sysop copies on but no names; three door strings, one longer than the
   // report shows, with a gap.
   b.sysopMessage(ConfigKind::kCarrierDrop, 1, "H005")
-      .slot(ConfigKind::kCarrierDrop, 1, [](const MessageConfig& m) { m.setCoSysopFeature(true); })
+      .slot(ConfigKind::kCarrierDrop, 1, [](MessageConfig& m) { m.setCoSysopFeature(true); })
       .doorStrings(1, "DOS shell : DOORS.BAT")
       .doorStrings(3, "Exit at errorlevel 5 from the longest door")
       .doorStrings(4, "TradeWars")
@@ -87,7 +85,7 @@ ConfigBuilder SmallConfig() {
 
   // Times on 4: the user part after 25 calls, lowering the security level.
   b.userMessage(ConfigKind::kTimesOn, 4, "H003")
-      .slot(ConfigKind::kTimesOn, 4, [](const MessageConfig& m) {
+      .slot(ConfigKind::kTimesOn, 4, [](MessageConfig& m) {
         m.setCount(25);
         m.setSubject("25 calls!");
         m.setSecLevelAction('L');
@@ -96,11 +94,11 @@ ConfigBuilder SmallConfig() {
       });
 
   b.sysopMessage(ConfigKind::kKeyword, 2, "H002")
-      .slot(ConfigKind::kKeyword, 2, [](const MessageConfig& m) { m.setKeyword("BBS"); });
+      .slot(ConfigKind::kKeyword, 2, [](MessageConfig& m) { m.setKeyword("BBS"); });
 
   // The reports: the daily one active, the weekly one inactive but set up for echomail.
   b.report(ConfigKind::kDailyReport, "H006").edit([](KivoConfig& c) {
-    const ReportConfig weekly = c.report(ConfigKind::kWeeklyReport);
+    ReportConfig weekly = c.report(ConfigKind::kWeeklyReport);
     weekly.setTemplateName("WEEKRPT.MSG");
     weekly.setMsgType('E');
     weekly.setOrigin("Weekly statistics");
@@ -115,15 +113,13 @@ ConfigBuilder SmallConfig() {
   // Birthday 1 with both parts, birthday 2 with the user part only.
   b.sysopMessage(ConfigKind::kBirthday, 1, "H007")
       .userMessage(ConfigKind::kBirthday, 1, "H008")
-      .slot(ConfigKind::kBirthday, 1,
-            [](const MessageConfig& m) { m.setSubject("Happy Birthday!"); })
+      .slot(ConfigKind::kBirthday, 1, [](MessageConfig& m) { m.setSubject("Happy Birthday!"); })
       .userMessage(ConfigKind::kBirthday, 2, "H008")
-      .slot(ConfigKind::kBirthday, 2,
-            [](const MessageConfig& m) { m.setSubject("Many happy returns"); });
+      .slot(ConfigKind::kBirthday, 2, [](MessageConfig& m) { m.setSubject("Many happy returns"); });
 
   // Regular 1: a netmail user message every 7 days, the sysop part off.
   b.userMessage(ConfigKind::kRegular, 1, "H009")
-      .slot(ConfigKind::kRegular, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kRegular, 1, [](MessageConfig& m) {
         m.setCount(7);
         m.setUserMsgType('N');
         m.setOriginAddress(MessageSide::kUser, {2, 280, 1, 0});
@@ -136,26 +132,25 @@ ConfigBuilder SmallConfig() {
   // Monthly 1 on the 22nd to all; monthly 2 inactive and without a day.
   b.sysopMessage(ConfigKind::kMonthly, 1, "H002")
       .userMessage(ConfigKind::kMonthly, 1, "JC:\\JAM\\NEWS")
-      .slot(ConfigKind::kMonthly, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
         m.setPostDay(22);
         m.setSubject("Monthly news");
       });
 
-  b.sysopMessage(ConfigKind::kYearly, 1, "H002")
-      .slot(ConfigKind::kYearly, 1, [](const MessageConfig& m) {
-        m.setPostDay(1);
-        m.setPostMonth(2);
-      });
+  b.sysopMessage(ConfigKind::kYearly, 1, "H002").slot(ConfigKind::kYearly, 1, [](MessageConfig& m) {
+    m.setPostDay(1);
+    m.setPostMonth(2);
+  });
 
   b.userMessage(ConfigKind::kSubsExpiry, 1, "H003")
-      .slot(ConfigKind::kSubsExpiry, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kSubsExpiry, 1, [](MessageConfig& m) {
         m.setCount(14);
         m.setPostMonth(1);
         m.setSubject("Your subscription");
       });
 
   b.edit([](KivoConfig& c) {
-    const ExternalsBlock& x = c.externals();
+    ExternalsBlock& x = c.externals();
     x.regularExternals(1).setActive(true);
     x.regularExternals(1).setCommandLine("C:\\BIN\\PACK.BAT /ALL");
     x.regularExternals(1).setFrequency(7);

@@ -80,7 +80,7 @@ TEST(BirthdayScan, ThreeSlotsForOneUserGiveThreeMessagesAndOneReportListingThem)
     }
     // The fourth slot is meant for women only.
     c.userMessage(ConfigKind::kBirthday, 4, "", "BDAY1.MSG");
-    c.slot(ConfigKind::kBirthday, 4, [](const MessageConfig& m) { m.setSexCond('F'); });
+    c.slot(ConfigKind::kBirthday, 4, [](MessageConfig& m) { m.setSexCond('F'); });
   });
   bbs.WriteUsers({{.name = "Other User", .birthDate = "05-05-55"},
                   {.name = "Bart Day", .birthDate = "12-24-70", .sex = 1}});
@@ -109,7 +109,7 @@ TEST(BirthdayScan, UsersBeyondTheHighestRecordNumberTheStateRecordCarriesAreNotS
   BirthdayTemplates(bbs);
   bbs.WriteConfig([](ConfigBuilder& c) {
     BirthdayConfig(c);
-    c.slot(ConfigKind::kBirthday, 1, [](const MessageConfig& m) {
+    c.slot(ConfigKind::kBirthday, 1, [](MessageConfig& m) {
       m.setSecLevelAction('C');
       m.setSecLevelValue(77);
     });
@@ -148,12 +148,12 @@ void SubscriptionConfig(ConfigBuilder& c, bool reset) {
   c.sysopMessage(ConfigKind::kSubsExpiry, 1, "", "SUBSRPT.MSG")
       .userMessage(ConfigKind::kSubsExpiry, 1, "", "SUBS.MSG")
       .slot(ConfigKind::kSubsExpiry, 1,
-            [reset](const MessageConfig& m) {
+            [reset](MessageConfig& m) {
               m.setCount(7);
               m.setPostMonth(reset ? 1 : 0);
             })
       .userMessage(ConfigKind::kSubsExpiry, 2, "", "SUBS.MSG")
-      .slot(ConfigKind::kSubsExpiry, 2, [](const MessageConfig& m) { m.setCount(3); });
+      .slot(ConfigKind::kSubsExpiry, 2, [](MessageConfig& m) { m.setCount(3); });
 }
 
 TEST(SubscriptionScan, WarnsTheConfiguredDaysAheadWithTwoDigitYearsOfThe1900s) {

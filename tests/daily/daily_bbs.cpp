@@ -75,7 +75,7 @@ OwnedRecord<StateRecord> DailyBbs::State() const {
   return state;
 }
 
-void DailyBbs::EditState(const std::function<void(const StateRecord&)>& edit) const {
+void DailyBbs::EditState(const std::function<void(StateRecord&)>& edit) const {
   OwnedRecord<StateRecord> state = State();
   edit(state.view());
   WriteFileBytes(work() / "KIVO.DAT",

@@ -61,7 +61,7 @@ class DailyBbs {
   void SetUpOn(const std::string& date) const;
 
   OwnedRecord<StateRecord> State() const;
-  void EditState(const std::function<void(const StateRecord&)>& edit) const;
+  void EditState(const std::function<void(StateRecord&)>& edit) const;
 
   readers::HudsonBase Base() const;
   // The messages of one board, in the base's order.

@@ -48,7 +48,7 @@ void WriteCrashFixture(DailyBbs& bbs) {
   bbs.WriteConfig([](ConfigBuilder& c) {
     c.sysopMessage(ConfigKind::kMonthly, 1, "", "SCANRPT.MSG")
         .userMessage(ConfigKind::kMonthly, 1, "", "USER.MSG")
-        .slot(ConfigKind::kMonthly, 1, [](const MessageConfig& m) {
+        .slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
           m.setPostDay(24);
           m.setPostTo("@all");
         });

@@ -17,7 +17,7 @@ using readers::HudsonMessage;
 void MonthlyToAll(ConfigBuilder& c, int day) {
   c.sysopMessage(ConfigKind::kMonthly, 1, "", "SCANRPT.MSG")
       .userMessage(ConfigKind::kMonthly, 1, "", "USER.MSG")
-      .slot(ConfigKind::kMonthly, 1, [day](const MessageConfig& m) {
+      .slot(ConfigKind::kMonthly, 1, [day](MessageConfig& m) {
         m.setPostDay(static_cast<int16_t>(day));
         m.setPostTo("@all");
       });
@@ -112,14 +112,14 @@ TEST(DailyPass, StateFileAfterAPassHasTheDayRolledIntoTheWeek) {
   bbs.WriteTemplate("REGULAR.MSG", {"Regular post"});
   bbs.WriteConfig([](ConfigBuilder& c) {
     c.sysopMessage(ConfigKind::kRegular, 3, "", "REGULAR.MSG")
-        .slot(ConfigKind::kRegular, 3, [](const MessageConfig& m) {
+        .slot(ConfigKind::kRegular, 3, [](MessageConfig& m) {
           m.setCount(7);
           m.setPostTo("All");
         });
   });
   bbs.SetUpOn("1996-12-23");
   // A day's activity: daily counter i holds i, weekly counter w holds 1000 + w.
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     for (int i = kFirstDailyCounter; i <= kLastDailyCounter; ++i) {
       s.setCounter(i, static_cast<uint16_t>(i - kFirstDailyCounter + 1));
     }

@@ -17,12 +17,12 @@ uint16_t Counter(const StateRecord& state, std::string_view name) {
   return state.counter(*CounterIndex(name));
 }
 
-void SetCounter(const StateRecord& state, std::string_view name, uint16_t value) {
+void SetCounter(StateRecord& state, std::string_view name, uint16_t value) {
   state.setCounter(*CounterIndex(name), value);
 }
 
 // Yesterday's activity: 3 user messages, 4 sysop reports and 5 daily reports.
-void YesterdaysActivity(const StateRecord& s) {
+void YesterdaysActivity(StateRecord& s) {
   SetCounter(s, "USERUPLDPOSTED", 1);
   SetCounter(s, "USERSUBSPOSTED", 2);
   SetCounter(s, "SYSDROPPOSTED", 3);
@@ -53,7 +53,7 @@ TEST(DailyReport, TotalsCountTheReportWhenItIsOnAndTheReportsPostedWhenItIsOff) 
     bbs.WriteConfig([&](ConfigBuilder& b) {
       b.report(ConfigKind::kDailyReport, "", "DAILY.MSG");
       b.edit([&](KivoConfig& k) {
-        const ReportConfig daily = k.midnight().daily();
+        ReportConfig daily = k.midnight().daily();
         daily.setActive(c.active);
         daily.setCoSysopFeature(c.coSysopCopies);
         daily.setCoSysops(1, "Co One");
@@ -104,13 +104,13 @@ TEST(WeeklyReport, PostedOnItsSundayAfterTheDayWasAddedThenTheWeekIsCleared) {
   bbs.SetUpOn("1996-12-27");  // a Friday
 
   // Saturday: no report, the week grows.
-  bbs.EditState([](const StateRecord& s) { SetCounter(s, "USERUPLDPOSTED", 2); });
+  bbs.EditState([](StateRecord& s) { SetCounter(s, "USERUPLDPOSTED", 2); });
   ASSERT_TRUE(ExitedWith(bbs.RunOn("1996-12-28"), 0));
   EXPECT_EQ(bbs.Board(kSysopBoard).size(), 0u);
   EXPECT_EQ(Counter(bbs.State().view(), "USERUPLDWEEK"), 2);
 
   // Sunday: the report shows the week with Sunday's day in it, to the sysop and the co-sysop.
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     SetCounter(s, "USERUPLDPOSTED", 3);
     SetCounter(s, "SYSDROPPOSTED", 1);
   });
@@ -141,7 +141,7 @@ TEST(WeeklyReport, SwitchedOffItsDayStillClearsTheWeek) {
     });
   });
   bbs.SetUpOn("1996-12-30");
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     SetCounter(s, "SYSWELCWEEK", 40);
     SetCounter(s, "SYSWELCPOSTED", 2);
   });

@@ -22,10 +22,10 @@ void Templates(const DailyBbs& bbs) {
 
 // Both parts of slot n of `kind`, posting to `postTo`.
 void BothParts(ConfigBuilder& c, ConfigKind kind, int n, const std::string& postTo,
-               const std::function<void(const MessageConfig&)>& edit) {
+               const std::function<void(MessageConfig&)>& edit) {
   c.sysopMessage(kind, n, "", "SCANRPT.MSG")
       .userMessage(kind, n, "", "USER.MSG")
-      .slot(kind, n, [&](const MessageConfig& m) {
+      .slot(kind, n, [&](MessageConfig& m) {
         m.setPostTo(postTo);
         edit(m);
       });
@@ -35,7 +35,7 @@ TEST(MonthlyPosts, DayThirtyOneOnlyInLongMonthsToTheOneAddresseeAll) {
   DailyBbs bbs;
   Templates(bbs);
   bbs.WriteConfig([](ConfigBuilder& c) {
-    BothParts(c, ConfigKind::kMonthly, 2, "All", [](const MessageConfig& m) { m.setPostDay(31); });
+    BothParts(c, ConfigKind::kMonthly, 2, "All", [](MessageConfig& m) { m.setPostDay(31); });
   });
   bbs.WriteUsers({{.name = "Ann Able"}});
   bbs.SetUpOn("1996-12-30");
@@ -65,7 +65,7 @@ TEST(YearlyPosts, PostOnTheirDayOfTheYearOnly) {
   DailyBbs bbs;
   Templates(bbs);
   bbs.WriteConfig([](ConfigBuilder& c) {
-    BothParts(c, ConfigKind::kYearly, 1, "All", [](const MessageConfig& m) {
+    BothParts(c, ConfigKind::kYearly, 1, "All", [](MessageConfig& m) {
       m.setPostDay(25);
       m.setPostMonth(12);
     });
@@ -86,11 +86,10 @@ TEST(RegularPosts, FirstPassThenEveryCountDaysAndACountOfZeroOnce) {
   DailyBbs bbs;
   Templates(bbs);
   bbs.WriteConfig([](ConfigBuilder& c) {
-    BothParts(c, ConfigKind::kRegular, 1, "All", [](const MessageConfig& m) { m.setCount(7); });
-    BothParts(c, ConfigKind::kRegular, 2, "Ann Able",
-              [](const MessageConfig& m) { m.setCount(0); });
+    BothParts(c, ConfigKind::kRegular, 1, "All", [](MessageConfig& m) { m.setCount(7); });
+    BothParts(c, ConfigKind::kRegular, 2, "Ann Able", [](MessageConfig& m) { m.setCount(0); });
     // A slot with both parts off is never due for good.
-    c.slot(ConfigKind::kRegular, 3, [](const MessageConfig& m) {
+    c.slot(ConfigKind::kRegular, 3, [](MessageConfig& m) {
       m.setCount(1);
       m.setPostTo("All");
     });
@@ -170,7 +169,7 @@ std::vector<UserSpec> ConditionUsers() {
   };
 }
 
-void ConditionsOf(const MessageConfig& m) {
+void ConditionsOf(MessageConfig& m) {
   m.setPostDay(24);
   m.setMinSecLevel(20);
   m.setMaxSecLevel(100);
@@ -191,7 +190,7 @@ TEST(AllUsersScan, ConditionsPickTheRecipientsWhateverTheSpellingOfAtAll) {
     Templates(bbs);
     bbs.WriteConfig([&](ConfigBuilder& c) {
       BothParts(c, ConfigKind::kMonthly, 1, spelling, ConditionsOf);
-      c.slot(ConfigKind::kMonthly, 1, [](const MessageConfig& m) {
+      c.slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
         m.setCoSysopFeature(true);
         m.setCoSysops(1, "Co One");
       });
@@ -232,7 +231,7 @@ TEST(AllUsersScan, ConditionsThatReachNobodyPostNoReport) {
   DailyBbs bbs;
   Templates(bbs);
   bbs.WriteConfig([](ConfigBuilder& c) {
-    BothParts(c, ConfigKind::kMonthly, 1, "@all", [](const MessageConfig& m) {
+    BothParts(c, ConfigKind::kMonthly, 1, "@all", [](MessageConfig& m) {
       ConditionsOf(m);
       m.setLanguageCond(9);
     });
@@ -254,7 +253,7 @@ TEST(AllUsersScan, ANameWithACarriageReturnStaysOneEntryOfTheList) {
   DailyBbs bbs;
   Templates(bbs);
   bbs.WriteConfig([](ConfigBuilder& c) {
-    BothParts(c, ConfigKind::kMonthly, 1, "@all", [](const MessageConfig& m) { m.setPostDay(24); });
+    BothParts(c, ConfigKind::kMonthly, 1, "@all", [](MessageConfig& m) { m.setPostDay(24); });
   });
   bbs.WriteUsers({{.name = "Split\rName"}, {.name = "Last User"}});
   bbs.SetUpOn("1996-12-23");

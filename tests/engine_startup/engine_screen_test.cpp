@@ -23,12 +23,12 @@ std::string Row(const TextScreen& screen, int row, int from = 1) {
 }
 
 TEST(StatusBox, ActionAndResultRowsInTheirColours) {
-  TextScreen& screen = EngineScreen();
-  screen.Clear();
-  ShowBanner();
-  DrawStatusBox();
-  ShowAction("Scanning.....");
-  ShowResult("All checks complete.....");
+  EngineScreen engine;
+  TextScreen& screen = engine.model();
+  engine.ShowBanner();
+  engine.DrawStatusBox();
+  engine.ShowAction("Scanning.....");
+  engine.ShowResult("All checks complete.....");
 
   EXPECT_EQ(Row(screen, 3).substr(0, 11), "KIVO v1.31+");
   EXPECT_EQ(Row(screen, 4), "\xB3");
@@ -54,13 +54,13 @@ TEST(StatusBox, ActionAndResultRowsInTheirColours) {
   EXPECT_EQ(screen.textAttribute(), 0x07);
 
   // A new text replaces the whole old one; a text too long for the row stops at its end.
-  ShowAction("Done");
+  engine.ShowAction("Done");
   EXPECT_EQ(Row(screen, 5),
             "\xC3\xC4"
             "Action"
             "\xC4\xAF"
             "  Done");
-  ShowResult(std::string(100, 'r'));
+  engine.ShowResult(std::string(100, 'r'));
   EXPECT_EQ(Row(screen, 6, 13), std::string(68, 'r'));
   EXPECT_EQ(Row(screen, 7), "");
 }
@@ -108,10 +108,11 @@ TEST(FatalErrorScreen, AbortingErrorsShowTheirTextPauseAndExit) {
     SCOPED_TRACE("error " + std::to_string(expected.number));
     FakeClock clock(LocalDateTime{});
     ScopedClock scoped(clock);
-    TextScreen& screen = EngineScreen();
-    ShowBanner();
+    EngineScreen engine;
+    TextScreen& screen = engine.model();
+    engine.ShowBanner();
     try {
-      FatalError(expected.number);
+      FatalError(engine, expected.number);
       FAIL() << "FatalError returned";
     } catch (const FatalExit& exit) {
       EXPECT_EQ(exit.exitCode(), expected.number);
@@ -140,10 +141,11 @@ TEST(FatalErrorScreen, AbortingErrorsShowTheirTextPauseAndExit) {
 TEST(FatalErrorScreen, UsersBbsScreenEndsTheRunWithCodeZeroWithoutPause) {
   FakeClock clock(LocalDateTime{});
   ScopedClock scoped(clock);
-  TextScreen& screen = EngineScreen();
-  ShowBanner();
+  EngineScreen engine;
+  TextScreen& screen = engine.model();
+  engine.ShowBanner();
   try {
-    FatalError(8);
+    FatalError(engine, 8);
     ADD_FAILURE() << "FatalError returned";
   } catch (const FatalExit& exit) {
     EXPECT_EQ(exit.exitCode(), 0);
@@ -158,10 +160,11 @@ TEST(FatalErrorScreen, UsersBbsScreenEndsTheRunWithCodeZeroWithoutPause) {
 TEST(FatalErrorScreen, OtherNumbersDoNothing) {
   FakeClock clock(LocalDateTime{});
   ScopedClock scoped(clock);
-  TextScreen& screen = EngineScreen();
-  ShowBanner();
-  ShowResult("kept");
-  for (int number : {0, 3, 7, 10, -1}) FatalError(number);
+  EngineScreen engine;
+  TextScreen& screen = engine.model();
+  engine.ShowBanner();
+  engine.ShowResult("kept");
+  for (int number : {0, 3, 7, 10, -1}) FatalError(engine, number);
   EXPECT_EQ(Row(screen, 6, 13), "kept");
   EXPECT_EQ(clock.pausedTotal(), std::chrono::milliseconds(0));
 }

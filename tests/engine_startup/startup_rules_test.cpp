@@ -81,7 +81,7 @@ TEST(StartupRules, RemoteAccessLogPathIsUpperCasedWithTheNode) {
 TEST(StartupRules, ResetClearsTheSessionPartAndNothingElse) {
   OwnedRecord<StateRecord> record;
   record.bytes().fill(0x41);
-  const StateRecord& r = record.view();
+  StateRecord& r = record.view();
   ResetSessionState(r);
 
   EXPECT_EQ(std::string(record.bytes().begin(), record.bytes().begin() + 10), "XXXXXXXXXX");

@@ -49,10 +49,10 @@ class StateFileAtStartUp : public testing::Test {
 };
 
 TEST_F(StateFileAtStartUp, ANewFileHoldsTheNewFileValuesAndTheSessionReset) {
-  EnsureStateFile(ctx_);
+  EnsureStateFile(ctx_.state, ctx_.configRa);
   OwnedRecord<StateRecord> read;
   ASSERT_TRUE(ReadStateRecord(read.view()).ok());
-  const StateRecord& r = read.view();
+  StateRecord& r = read.view();
   EXPECT_EQ(r.lastSessionMark(), " !! DO NOT DELETE THIS FILE !!");
   EXPECT_EQ(r.lastRunDate(), "3/7/1996");
   EXPECT_EQ(r.fileAttachPath(), "C:\\RA\\ATTACH\\");
@@ -71,7 +71,7 @@ TEST_F(StateFileAtStartUp, ANewFileHoldsTheNewFileValuesAndTheSessionReset) {
 TEST_F(StateFileAtStartUp, AnExistingFileIsLeftAsItIs) {
   std::vector<uint8_t> bytes(2504, 0x5A);
   WriteFileBytes("KIVO.DAT", bytes);
-  EnsureStateFile(ctx_);
+  EnsureStateFile(ctx_.state, ctx_.configRa);
   EXPECT_EQ(ReadFileBytes("KIVO.DAT"), bytes);
   // The engine's copy is not touched either: the per-caller pass reads the file over it.
   EXPECT_EQ(ctx_.state->lastSessionMark(), "");
@@ -83,7 +83,7 @@ TEST_F(StateFileAtStartUp, AFileThatCannotBeOpenedOrReadIsReportedNotReplaced) {
   {
     ScopedFileFault fault(FileOp::kOpen, 1, EIO, kFaultForever);
     try {
-      EnsureStateFile(ctx_);
+      EnsureStateFile(ctx_.state, ctx_.configRa);
       FAIL() << "no error";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.number(), 30);  // read fault
@@ -93,7 +93,7 @@ TEST_F(StateFileAtStartUp, AFileThatCannotBeOpenedOrReadIsReportedNotReplaced) {
 
   WriteFileBytes("KIVO.DAT", {1, 2, 3});
   try {
-    EnsureStateFile(ctx_);
+    EnsureStateFile(ctx_.state, ctx_.configRa);
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number(), 100);
@@ -104,7 +104,7 @@ TEST_F(StateFileAtStartUp, AFileThatCannotBeOpenedOrReadIsReportedNotReplaced) {
 TEST_F(StateFileAtStartUp, AFailedCreationIsARuntimeError) {
   ScopedFileFault fault(FileOp::kWrite, 1, ENOSPC, kFaultForever);
   try {
-    EnsureStateFile(ctx_);
+    EnsureStateFile(ctx_.state, ctx_.configRa);
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number(), 101);

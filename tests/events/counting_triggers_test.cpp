@@ -74,7 +74,7 @@ TEST_P(CallCounts, FireTheTimesOnAndNthCallSlotsTheNumberOfCallsMeets) {
   auto counted = [&](ConfigKind kind, int n, int16_t count, bool sysop, bool user) {
     if (sysop) bbs.SysopSlot(kind, n);
     if (user) bbs.UserSlot(kind, n);
-    bbs.config().slot(kind, n, [count](const MessageConfig& m) { m.setCount(count); });
+    bbs.config().slot(kind, n, [count](MessageConfig& m) { m.setCount(count); });
   };
   counted(ConfigKind::kTimesOn, 1, 100, true, true);
   counted(ConfigKind::kTimesOn, 2, 50, true, false);
@@ -151,13 +151,13 @@ TEST(CountingTriggers, TimesOnAndNthCallStepsAreLoggedWithTheirTitles) {
   bbs.WriteUsers(users);
   bbs.SysopSlot(ConfigKind::kTimesOn, 2);
   bbs.UserSlot(ConfigKind::kTimesOn, 2);
-  bbs.config().slot(ConfigKind::kTimesOn, 2, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kTimesOn, 2, [](MessageConfig& m) {
     m.setCount(100);
     m.setCoSysopFeature(true);
     m.setCoSysops(2, "Cora Helper");
   });
   bbs.SysopSlot(ConfigKind::kNthCall, 3);
-  bbs.config().slot(ConfigKind::kNthCall, 3, [](const MessageConfig& m) { m.setCount(20); });
+  bbs.config().slot(ConfigKind::kNthCall, 3, [](MessageConfig& m) { m.setCount(20); });
   bbs.AppendSession(SessionOf(kCaller, 5).Logoff());
 
   ASSERT_TRUE(ExitedWith(bbs.Run(), 0));
@@ -182,8 +182,7 @@ TEST(CountingTriggers, KeywordsFireInSlotOrderWhenTheLastSessionHoldsThem) {
   auto keyword = [&](int n, const std::string& text, bool sysop, bool user) {
     if (sysop) bbs.SysopSlot(ConfigKind::kKeyword, n);
     if (user) bbs.UserSlot(ConfigKind::kKeyword, n);
-    bbs.config().slot(ConfigKind::kKeyword, n,
-                      [text](const MessageConfig& m) { m.setKeyword(text); });
+    bbs.config().slot(ConfigKind::kKeyword, n, [text](MessageConfig& m) { m.setKeyword(text); });
   };
   keyword(1, "chat", false, true);
   keyword(2, "BULLETIN", true, true);  // only in the earlier session

@@ -51,7 +51,7 @@ TEST(SessionEvents, NewUserWhoUploadsAndDropsCarrierGetsWelcomeThenDropThenUploa
   EventBbs bbs;
   bbs.SysopSlot(ConfigKind::kWelcome, 1);
   bbs.UserSlot(ConfigKind::kWelcome, 1);
-  bbs.config().slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kWelcome, 1, [](MessageConfig& m) {
     m.setSecLevelAction('C');
     m.setSecLevelValue(20);
   });
@@ -128,7 +128,7 @@ TEST(SessionEvents, CoSysopCopiesFollowTheSysopReportAndPrecedeTheUserMessage) {
   EventBbs bbs;
   bbs.SysopSlot(ConfigKind::kUpload, 3);
   bbs.UserSlot(ConfigKind::kUpload, 3);
-  bbs.config().slot(ConfigKind::kUpload, 3, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kUpload, 3, [](MessageConfig& m) {
     m.setCoSysopFeature(true);
     m.setCoSysops(1, "Cora Helper");
     m.setCoSysops(2, "   ");  // blanks name nobody
@@ -137,7 +137,7 @@ TEST(SessionEvents, CoSysopCopiesFollowTheSysopReportAndPrecedeTheUserMessage) {
   // Co-sysops named in a slot whose co-sysop feature is off get nothing.
   bbs.SysopSlot(ConfigKind::kUpload, 4);
   bbs.config().slot(ConfigKind::kUpload, 4,
-                    [](const MessageConfig& m) { m.setCoSysops(1, "Cora Helper"); });
+                    [](MessageConfig& m) { m.setCoSysops(1, "Cora Helper"); });
   bbs.AppendSession(SessionOf(kCaller, 5).Upload("C:\\FILES\\UPLOAD\\NEWFILE.ZIP").Logoff());
 
   const KivoResult run = bbs.Run();
@@ -174,11 +174,11 @@ TEST(SessionEvents, ExcludedCallerGetsSysopReportsOnlyAndNoCountingTriggerAtAll)
   for (ConfigKind kind : {ConfigKind::kTimesOn, ConfigKind::kNthCall}) {
     bbs.SysopSlot(kind, 1);
     bbs.UserSlot(kind, 1);
-    bbs.config().slot(kind, 1, [](const MessageConfig& m) { m.setCount(7); });
+    bbs.config().slot(kind, 1, [](MessageConfig& m) { m.setCount(7); });
   }
   bbs.SysopSlot(ConfigKind::kKeyword, 1);
   bbs.config().slot(ConfigKind::kKeyword, 1,
-                    [](const MessageConfig& m) { m.setKeyword("questionnaire"); });
+                    [](MessageConfig& m) { m.setKeyword("questionnaire"); });
   bbs.AppendSession(SessionOf(kCaller, 5).NewUser().Logoff());
 
   const KivoResult run = bbs.Run();
@@ -272,7 +272,7 @@ TEST(SessionEvents, WatchdogSessionGetsWatchdogMessagesOnlyThoughTheCarrierWasLo
   bbs.WriteTemplate("WDOG.MSG", {"Passwords tried for %USERNAME%:", "%PASSWORD%"});
   bbs.SysopSlot(ConfigKind::kCarrierDrop, 1);
   bbs.SysopSlot(ConfigKind::kTimesOn, 1);
-  bbs.config().slot(ConfigKind::kTimesOn, 1, [](const MessageConfig& m) { m.setCount(7); });
+  bbs.config().slot(ConfigKind::kTimesOn, 1, [](MessageConfig& m) { m.setCount(7); });
   bbs.AppendSession(SessionOf(kCaller, 5)
                         .IncorrectPassword("secret")
                         .IncorrectPassword("SECRET")

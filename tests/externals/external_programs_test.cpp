@@ -232,7 +232,7 @@ class ScheduleTest : public ScriptFixture {
     clock_.Set(now);
   }
 
-  static void Set(const ExternalConfig& entry, const std::string& commandLine, int16_t day = 0,
+  static void Set(ExternalConfig entry, const std::string& commandLine, int16_t day = 0,
                   int16_t month = 0, int16_t frequency = 0) {
     entry.setActive(true);
     entry.setCommandLine(commandLine);

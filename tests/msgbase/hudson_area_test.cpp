@@ -299,8 +299,7 @@ TEST_F(HudsonTest, HeaderFieldsAreNormalisedAndCut) {
 TEST_F(HudsonTest, BlankDefaultsWhenTheHeaderIsNotSet) {
   std::unique_ptr<MessageArea> area = OpenArea(HudsonId(5, Dir()));
   ASSERT_TRUE(area);
-  area->BeginMessage();
-  ASSERT_EQ(area->SaveMessage(), 0);
+  ASSERT_EQ(area->SaveMessage(Message{}), 0);
   ASSERT_TRUE(CloseArea(std::move(area)));
   std::vector<uint8_t> hdr = Bytes(File("MSGHDR.BBS"));
   EXPECT_EQ(StoredStringAt(hdr, 27), "00:00");
@@ -383,8 +382,7 @@ TEST_F(HudsonRefusals, BoardChangedToOneOutsideTheRangeAfterTheOpenIsNotWritten)
   area.SetLocation("005" + Dir().string());
   ASSERT_EQ(area.OpenBase(), 0);
   area.SetLocation("201" + Dir().string());
-  area.BeginMessage();
-  EXPECT_EQ(area.SaveMessage(), msgbase::kBoardOutOfRange);
+  EXPECT_EQ(area.SaveMessage(Message{}), msgbase::kBoardOutOfRange);
   EXPECT_EQ(area.CloseBase(), 0);
   EXPECT_TRUE(SnapshotDir(Dir()) == before);
 }

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "msgbase/jam_crc.h"
+#include "msgbase/jam_text.h"
 #include "msgbase/message_area.h"
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "tests/msgbase/msgbase_test_util.h"
 #include "tests/support/temp_dir.h"
 #include "tools/jam_reader.h"
@@ -303,8 +306,7 @@ TEST_F(JamTest, DateWrittenFromTheHeaderStrings) {
 TEST_F(JamTest, BeginMessageDefaultsToNow) {
   std::unique_ptr<MessageArea> area = OpenArea(JamId(Base()));
   ASSERT_TRUE(area);
-  area->BeginMessage();
-  ASSERT_EQ(area->SaveMessage(), 0);
+  ASSERT_EQ(area->SaveMessage(Message{}), 0);
   ASSERT_TRUE(CloseArea(std::move(area)));
   readers::JamMessage m = OnlyMessage();
   EXPECT_EQ(m.dateWritten, kNow - 6);  // minutes only
@@ -327,27 +329,33 @@ TEST_F(JamTest, LongTextGoesThroughATemporaryFileInTheCurrentDirectory) {
   fs::path work = tmp_.path() / "work";
   fs::create_directory(work);
   ScopedCwd cwd(work);
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += static_cast<char>('a' + i % 26);
+  // The text of the message being built, as the area builds it at the save.
+  {
+    kivo::JamText building;
+    std::vector<uintmax_t> spillSizes;
+    for (size_t i = 0; i < text.size(); ++i) {
+      building.Append(text[i]);
+      if (i == 4000 || i == 8000) {
+        ASSERT_FALSE(building.spillName().empty());
+        fs::path spill = work / building.spillName();
+        ASSERT_TRUE(fs::exists(spill));
+        spillSizes.push_back(fs::file_size(spill));
+      }
+    }
+    // Moved twice: 4000 characters at the 4001st, 8000 at the 8001st.
+    EXPECT_EQ(spillSizes, (std::vector<uintmax_t>{4000, 8000}));
+  }
+  EXPECT_TRUE(fs::is_empty(work)) << "the temporary file outlived its text";
+
   std::unique_ptr<JamArea> area = std::make_unique<JamArea>();
   area->SetLocation(Base().string());
   ASSERT_EQ(area->OpenBase(), 0);
-  area->BeginMessage();
-
-  std::string text;
-  for (int i = 0; i < 10000; ++i) text += static_cast<char>('a' + i % 26);
-  std::vector<uintmax_t> spillSizes;
-  for (size_t i = 0; i < text.size(); ++i) {
-    area->AppendChar(text[i]);
-    if (i == 4000 || i == 8000) {
-      ASSERT_FALSE(area->spillFileName().empty());
-      fs::path spill = work / area->spillFileName();
-      ASSERT_TRUE(fs::exists(spill));
-      spillSizes.push_back(fs::file_size(spill));
-    }
-  }
-  // Moved twice: 4000 characters at the 4001st, 8000 at the 8001st.
-  EXPECT_EQ(spillSizes, (std::vector<uintmax_t>{4000, 8000}));
-  area->SetRecipient("All");
-  ASSERT_EQ(area->SaveMessage(), 0);
+  Message message;
+  message.text.AddText(text);
+  message.to = "All";
+  ASSERT_EQ(area->SaveMessage(message), 0);
   EXPECT_TRUE(fs::is_empty(work)) << "the temporary file was left behind";
   ASSERT_EQ(area->CloseBase(), 0);
 
@@ -360,16 +368,26 @@ TEST_F(JamTest, TemporaryFileGoesWithTheMessageThatIsNotSaved) {
   fs::path work = tmp_.path() / "work";
   fs::create_directory(work);
   ScopedCwd cwd(work);
+  {
+    kivo::JamText building;
+    for (char c : std::string(5000, 'x')) building.Append(c);
+    EXPECT_FALSE(fs::is_empty(work));
+    building.Reset();  // a new message discards the old text
+    EXPECT_TRUE(fs::is_empty(work));
+    for (char c : std::string(5000, 'x')) building.Append(c);
+  }
+  EXPECT_TRUE(fs::is_empty(work)) << "the end of the text left the temporary file behind";
+  // A save that is refused removes its temporary file as well.
   std::unique_ptr<MessageArea> area = OpenArea(JamId(Base()));
   ASSERT_TRUE(area);
-  area->BeginMessage();
-  area->AppendText(std::string(5000, 'x'));
-  EXPECT_FALSE(fs::is_empty(work));
-  area->BeginMessage();  // a new message discards the old text
-  EXPECT_TRUE(fs::is_empty(work));
-  area->AppendText(std::string(5000, 'x'));
+  Message message;
+  message.text.AddText(std::string(5000, 'x'));
+  {
+    ScopedFileFault fault(FileOp::kLock, 1, EIO, kFaultForever);
+    EXPECT_NE(area->SaveMessage(message), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(work)) << "the refused save left the temporary file behind";
   ASSERT_TRUE(CloseArea(std::move(area)));
-  EXPECT_TRUE(fs::is_empty(work)) << "Release left the temporary file behind";
 }
 
 TEST_F(JamTest, TemporaryFileThatCannotBeCreatedRefusesTheSave) {
@@ -380,9 +398,9 @@ TEST_F(JamTest, TemporaryFileThatCannotBeCreatedRefusesTheSave) {
     fs::create_directory(work);
     ScopedCwd cwd(work);
     fs::remove(work);  // the current directory is gone: nothing can be created in it
-    area->BeginMessage();
-    area->AppendText(std::string(4500, 'y'));
-    EXPECT_NE(area->SaveMessage(), 0);
+    Message message;
+    message.text.AddText(std::string(4500, 'y'));
+    EXPECT_NE(area->SaveMessage(message), 0);
   }
   ASSERT_TRUE(CloseArea(std::move(area)));
   readers::JamBase base = readers::ReadJamBase(Base());

@@ -6,24 +6,28 @@
 
 namespace kivo::test {
 
+Message MessageOf(const Post& post) {
+  Message message;
+  for (const std::string& line : post.controlLines) message.text.AddControlLine(line);
+  for (const std::string& line : post.lines) message.text.AddLine(line);
+  message.text.AddText(post.rawText);
+  message.kind = post.kind;
+  message.subject = post.subject;
+  message.from = post.from;
+  message.to = post.to;
+  message.isPrivate = post.isPrivate;
+  message.date = post.date;
+  message.time = post.time;
+  message.exportPending = post.exportPending;
+  message.local = true;
+  message.orig = post.orig;
+  message.dest = post.dest;
+  message.fileAttach = post.fileAttach;
+  return message;
+}
+
 ResultCode PostInto(MessageArea& area, const Post& post) {
-  area.BeginMessage();
-  for (const std::string& line : post.controlLines) area.AppendControlLine(line);
-  for (const std::string& line : post.lines) area.AppendLine(line);
-  area.AppendText(post.rawText);
-  area.SetMailKind(post.kind);
-  area.SetSubject(post.subject);
-  area.SetSender(post.from);
-  area.SetRecipient(post.to);
-  area.SetPrivate(post.isPrivate);
-  area.SetPostDate(post.date);
-  area.SetPostTime(post.time);
-  area.SetExportPending(post.exportPending);
-  area.SetLocalFlag(true);
-  area.SetOrigAddress(post.orig);
-  area.SetDestAddress(post.dest);
-  area.SetFileAttach(post.fileAttach);
-  return area.SaveMessage();
+  return area.SaveMessage(MessageOf(post));
 }
 
 uint16_t PostToArea(const std::string& areaId, const Post& post) {

@@ -1,5 +1,5 @@
-// Helpers of the message base tests: one message posted in the engine's calling order, empty
-// JAM bases made by code, and byte snapshots of a base's files.
+// Helpers of the message base tests: one message posted as the engine builds it, empty JAM
+// bases made by code, and byte snapshots of a base's files.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,9 @@ struct Post {
   bool fileAttach = false;
 };
 
-// BeginMessage, the text, the header in the engine's order, SaveMessage.
+// The message as the posting code hands it over: control lines, lines, then the raw text.
+Message MessageOf(const Post& post);
+// SaveMessage of MessageOf(post).
 ResultCode PostInto(MessageArea& area, const Post& post);
 
 // OpenArea, PostInto, CloseArea. Answers the save's code; an area that does not open answers

@@ -1,5 +1,5 @@
 // Conditions on the user and actions on his USERS.BBS record.
-#include "engine/conditions.h"
+#include "engine/posting/conditions.h"
 
 #include <gtest/gtest.h>
 
@@ -88,36 +88,34 @@ TEST(CheckConditions, FirstFailingConditionGivesTheCode) {
   PostingBbs bbs;  // the caller: security 20, language 1, male, group 0, age 64
   struct Case {
     const char* name;
-    std::function<void(const MessageConfig&)> edit;
+    std::function<void(MessageConfig&)> edit;
     int age;
     int code;
   };
   const std::vector<Case> cases = {
       {"all hold", [](const MessageConfig&) {}, 64, kConditionsHold},
-      {"below minimum level", [](const MessageConfig& m) { m.setMinSecLevel(21); }, 64,
-       kFailSecurity},
-      {"above maximum level", [](const MessageConfig& m) { m.setMaxSecLevel(19); }, 64,
-       kFailSecurity},
+      {"below minimum level", [](MessageConfig& m) { m.setMinSecLevel(21); }, 64, kFailSecurity},
+      {"above maximum level", [](MessageConfig& m) { m.setMaxSecLevel(19); }, 64, kFailSecurity},
       {"level at both limits",
-       [](const MessageConfig& m) {
+       [](MessageConfig& m) {
          m.setMinSecLevel(20);
          m.setMaxSecLevel(20);
        },
        64, kConditionsHold},
-      {"flags", [](const MessageConfig& m) { m.setCondFlags('A', 1, 'X'); }, 64, kFailFlags},
-      {"language", [](const MessageConfig& m) { m.setLanguageCond(2); }, 64, kFailLanguage},
-      {"own language", [](const MessageConfig& m) { m.setLanguageCond(1); }, 64, kConditionsHold},
-      {"sex", [](const MessageConfig& m) { m.setSexCond('F'); }, 64, kFailSex},
-      {"own sex", [](const MessageConfig& m) { m.setSexCond('M'); }, 64, kConditionsHold},
-      {"group", [](const MessageConfig& m) { m.setGroupCond(5); }, 64, kFailGroup},
-      {"own group", [](const MessageConfig& m) { m.setGroupCond(0); }, 64, kConditionsHold},
-      {"too old", [](const MessageConfig& m) { m.setMaxAge(30); }, 64, kFailAge},
-      {"too young", [](const MessageConfig& m) { m.setMinAge(70); }, 64, kFailAge},
-      {"unknown age passes", [](const MessageConfig& m) { m.setMaxAge(30); }, -1, kConditionsHold},
+      {"flags", [](MessageConfig& m) { m.setCondFlags('A', 1, 'X'); }, 64, kFailFlags},
+      {"language", [](MessageConfig& m) { m.setLanguageCond(2); }, 64, kFailLanguage},
+      {"own language", [](MessageConfig& m) { m.setLanguageCond(1); }, 64, kConditionsHold},
+      {"sex", [](MessageConfig& m) { m.setSexCond('F'); }, 64, kFailSex},
+      {"own sex", [](MessageConfig& m) { m.setSexCond('M'); }, 64, kConditionsHold},
+      {"group", [](MessageConfig& m) { m.setGroupCond(5); }, 64, kFailGroup},
+      {"own group", [](MessageConfig& m) { m.setGroupCond(0); }, 64, kConditionsHold},
+      {"too old", [](MessageConfig& m) { m.setMaxAge(30); }, 64, kFailAge},
+      {"too young", [](MessageConfig& m) { m.setMinAge(70); }, 64, kFailAge},
+      {"unknown age passes", [](MessageConfig& m) { m.setMaxAge(30); }, -1, kConditionsHold},
       // A birth year after the clock's two-digit year gives a negative age, which is no age.
       {"negative age is below the minimum", [](const MessageConfig&) {}, -4, kFailAge},
       {"the first failure decides",
-       [](const MessageConfig& m) {
+       [](MessageConfig& m) {
          m.setMinSecLevel(30);
          m.setLanguageCond(2);
          m.setMaxAge(10);
@@ -146,7 +144,7 @@ TEST(LogConditionFailure, EachCodeWithItsTitleLine) {
       {6, "User outside AGE range specified for message"}};
   for (const auto& [code, text] : codes) {
     PostingBbs bbs;
-    LogConditionFailure(code, "1", "Posting Upload Message #1");
+    LogConditionFailure(code, "1", "Posting Upload Message #1", bbs.Screen());
     EXPECT_EQ(bbs.Log(),
               (std::vector<std::string>{"! " + text, "! NOT Posting Upload Message #1 to User"}));
     EXPECT_EQ(bbs.ResultRow(), "NOT Posting Upload Message #1 to User");
@@ -192,8 +190,8 @@ TEST(ApplyUserActions, SecurityLevelWithLimitsAndAlreadyLines) {
     OwnedRecord<StateRecord> state = bbs.State();
 
     // Flag A1 on and group 7 as well: an "already" level stops them.
-    const ActionResults results = ApplyUserActions(c.action, c.value, c.limit, 7,
-                                                   "X" + std::string(31, '-'), "1", state.view());
+    const ActionResults results = ApplyUserActions(
+        c.action, c.value, c.limit, 7, "X" + std::string(31, '-'), "1", bbs.Screen(), state.view());
 
     const std::vector<uint8_t> after = test::ReadFileBytes(bbs.UsersFile());
     ExpectOnlyActionFieldsDiffer(before, after, 1);
@@ -220,7 +218,8 @@ TEST(ApplyUserActions, FlagActionsPerCharacter) {
       "-------X"
       "------- ";
   OwnedRecord<StateRecord> state = bbs.State();
-  ActionResults results = ApplyUserActions('X', 0, 0, kAllOrNoChange, actions, "1", state.view());
+  ActionResults results =
+      ApplyUserActions('X', 0, 0, kAllOrNoChange, actions, "1", bbs.Screen(), state.view());
   std::vector<uint8_t> after = test::ReadFileBytes(bbs.UsersFile());
   ExpectOnlyActionFieldsDiffer(before, after, 1);
   EXPECT_EQ(after[kRecord + kFlagsAt + 0], 0x06);
@@ -231,7 +230,7 @@ TEST(ApplyUserActions, FlagActionsPerCharacter) {
   EXPECT_EQ(results.group, "");
 
   // Posted again, the toggles flip back.
-  results = ApplyUserActions('X', 0, 0, kAllOrNoChange, actions, "1", state.view());
+  results = ApplyUserActions('X', 0, 0, kAllOrNoChange, actions, "1", bbs.Screen(), state.view());
   after = test::ReadFileBytes(bbs.UsersFile());
   EXPECT_EQ(after[kRecord + kFlagsAt + 0], 0x05);
   EXPECT_TRUE(bbs.Log().empty());
@@ -245,17 +244,18 @@ TEST(ApplyUserActions, GroupChangeNoChangeAndAlready) {
   OwnedRecord<StateRecord> state = bbs.State();
   const std::string keep(32, '-');
 
-  ActionResults r = ApplyUserActions('X', 0, 0, kAllOrNoChange, keep, "1", state.view());
+  ActionResults r =
+      ApplyUserActions('X', 0, 0, kAllOrNoChange, keep, "1", bbs.Screen(), state.view());
   EXPECT_EQ(r.group, "");
   EXPECT_EQ(test::ReadFileBytes(bbs.UsersFile()), unchanged);
 
-  r = ApplyUserActions('X', 0, 0, 3, keep, "1", state.view());
+  r = ApplyUserActions('X', 0, 0, 3, keep, "1", bbs.Screen(), state.view());
   EXPECT_EQ(r.group, "Not altered");
   EXPECT_EQ(test::ReadFileBytes(bbs.UsersFile()), unchanged);
   EXPECT_EQ(bbs.Log(), (std::vector<std::string>{"! Users 'Group' already equal-to the",
                                                  "! Group specified for this message."}));
 
-  r = ApplyUserActions('X', 0, 0, 9, keep, "1", state.view());
+  r = ApplyUserActions('X', 0, 0, 9, keep, "1", bbs.Screen(), state.view());
   EXPECT_EQ(r.group, "Altered");
   const std::vector<uint8_t> after = test::ReadFileBytes(bbs.UsersFile());
   ExpectOnlyActionFieldsDiffer(unchanged, after, 1);
@@ -267,7 +267,8 @@ TEST(ApplyUserActions, RecordNumberMinusOneIsRecordZero) {
   const std::vector<uint8_t> before = test::ReadFileBytes(bbs.UsersFile());
   OwnedRecord<StateRecord> state = bbs.State();
   state->setUserRecordNo(-1);
-  (void)ApplyUserActions('C', 77, 0, kAllOrNoChange, std::string(32, '-'), "1", state.view());
+  (void)ApplyUserActions('C', 77, 0, kAllOrNoChange, std::string(32, '-'), "1", bbs.Screen(),
+                         state.view());
   const std::vector<uint8_t> after = test::ReadFileBytes(bbs.UsersFile());
   ExpectOnlyActionFieldsDiffer(before, after, 0);
   EXPECT_EQ(U16(after, kSecurityAt), 77);
@@ -279,7 +280,7 @@ TEST(ApplyUserActions, RecordBeyondTheFileChangesNothing) {
   OwnedRecord<StateRecord> state = bbs.State();
   state->setUserRecordNo(5);
   const ActionResults r =
-      ApplyUserActions('C', 77, 0, 9, "X" + std::string(31, '-'), "1", state.view());
+      ApplyUserActions('C', 77, 0, 9, "X" + std::string(31, '-'), "1", bbs.Screen(), state.view());
   EXPECT_EQ(test::ReadFileBytes(bbs.UsersFile()), before);
   EXPECT_EQ(r.security, "Not Setup");
   EXPECT_EQ(bbs.Log(),
@@ -292,7 +293,7 @@ TEST(ApplyUserActions, MissingUsersFileEndsTheRunWithCodeZero) {
   std::filesystem::remove(bbs.UsersFile());
   OwnedRecord<StateRecord> state = bbs.State();
   try {
-    (void)ApplyUserActions('C', 77, 0, 9, std::string(32, '-'), "1", state.view());
+    (void)ApplyUserActions('C', 77, 0, 9, std::string(32, '-'), "1", bbs.Screen(), state.view());
     FAIL() << "no FatalExit";
   } catch (const FatalExit& exit) {
     EXPECT_EQ(exit.exitCode(), 0);

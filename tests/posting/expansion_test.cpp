@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "common/buffered_text_reader.h"
-#include "engine/conditions.h"
-#include "engine/disk_report.h"
-#include "engine/metastrings.h"
-#include "engine/template_expansion.h"
+#include "engine/posting/conditions.h"
+#include "engine/posting/disk_report.h"
+#include "engine/posting/metastrings.h"
+#include "engine/posting/template_expansion.h"
 #include "tests/posting/posting_fixture.h"
 
 namespace kivo {
 namespace {
 
+using test::LineTexts;
 using test::PostingBbs;
-using test::RecordingArea;
 
 // The caller's record with every field the metastrings read.
-void RichCaller(const StateRecord& s) {
+void RichCaller(StateRecord& s) {
   s.setUserDataPhone("555-1234");
   s.setUserVoicePhone("555-9876");
   s.setUserHandle("Johnny");
@@ -47,21 +47,21 @@ struct Expander {
     bbs.WriteTemplate("T.MSG", lines);
     BufferedTextReader reader;
     EXPECT_TRUE(reader.OpenReader("C:\\TPL\\T.MSG"));
-    WriteTemplateBody(reader, area, context);
+    WriteTemplateBody(reader, text, context);
     (void)reader.CloseReader();
-    return area.Texts();
+    return LineTexts(text);
   }
 
   PostingBbs& bbs;
   OwnedRecord<StateRecord> state;
   PendingMessage message;
   ExpansionContext context{state.view(), message, "Test BBS", "3", {}};
-  RecordingArea area;
+  MessageText text;
 };
 
 struct BodyCase {
   const char* name;
-  std::function<void(const StateRecord&)> setup;
+  std::function<void(StateRecord&)> setup;
   std::vector<std::string> lines;
   std::vector<std::string> body;
 };
@@ -93,22 +93,22 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
        {"%DOBMONTH% %DOBDAY% %DOBYEAR% age %AGE%"},
        {"12 25 60 age 64"}},
       {"no birth date",
-       [](const StateRecord& s) { s.setUserBirthDate(""); },
+       [](StateRecord& s) { s.setUserBirthDate(""); },
        {"%DOBMONTH% %DOBDAY% %DOBYEAR% age %AGE%"},
        {"?? ?? ?? <Birthdate Unknown> age <Unknown>"}},
       {"blank birth date",
-       [](const StateRecord& s) { s.setUserBirthDate("  -  -  "); },
+       [](StateRecord& s) { s.setUserBirthDate("  -  -  "); },
        {"%DOBMONTH% %DOBDAY% %DOBYEAR% age %AGE%"},
        {"         age <Unknown>"}},
       {"first name of the birthday user",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setBirthdayMsgPending(true);
          s.setBirthdayUserName("Mary Jane Doe");
        },
        {"Dear %USERFIRST%"},
        {"Dear Mary"}},
       {"first name of the subscription user",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setSubsMsgPending(true);
          s.setSubsUserName("Sam Subs");
        },
@@ -134,14 +134,14 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
       {"a header metastring behind the start leaves an empty line", Nothing, {" %FROM%Jim"}, {""}},
       {"private leaves an empty line", Nothing, {"%PRIVATE%"}, {""}},
       {"passwords, the last tried first, the line kept",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setPasswordCount(12);
          for (int i = 1; i <= 9; ++i) s.setPasswordTried(i, "pw" + std::to_string(i));
        },
        {"Tried: %PASSWORD%"},
        {"pw9", "pw8", "pw7", "pw6", "pw5", "pw4", "pw3", "pw2", "pw1", "Tried: "}},
       {"two passwords",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setPasswordCount(2);
          s.setPasswordTried(1, "first");
          s.setPasswordTried(2, "second");
@@ -149,7 +149,7 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
        {"%PASSWORD%"},
        {"second", "first", ""}},
       {"uploads, the last stored first, the line dropped",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setUploadCount(3);
          s.setUploadedFile(1, "A.ZIP       ");
          s.setUploadedFile(2, "B.ZIP       ");
@@ -159,31 +159,31 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
        {"C.ZIP", "B.ZIP", "A.ZIP", "", "after"}},
       {"no uploads", Nothing, {"%UPLOAD%"}, {""}},
       {"who-to list without its empty lines",
-       [](const StateRecord& s) { s.setWhoToCount(4); },
+       [](StateRecord& s) { s.setWhoToCount(4); },
        {"%WHOTO%"},
        {"Ann", "Bob", ""}},
-      {"empty who-to list", [](const StateRecord& s) { s.setWhoToCount(1); }, {"%WHOTO%"}, {""}},
+      {"empty who-to list", [](StateRecord& s) { s.setWhoToCount(1); }, {"%WHOTO%"}, {""}},
       {"birthday names, missing ones as empty lines",
-       [](const StateRecord& s) { s.setBirthdayNameCount(5); },
+       [](StateRecord& s) { s.setBirthdayNameCount(5); },
        {"%BIRTHDAYNAME%"},
        {"Ann", " Bob", "", "", ""}},
       {"caller text is not searched again",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setUserName("Bob %TO%");
          s.setUserHandle("%SUBJECT%");
        },
        {"Caller: %USERNAME% aka %HANDLE%"},
        {"Caller: Bob %TO% aka %SUBJECT%"}},
       {"a caller's metastring does not hide the template's",
-       [](const StateRecord& s) { s.setUserName("%CALLS% Guy"); },
+       [](StateRecord& s) { s.setUserName("%CALLS% Guy"); },
        {"%USERNAME% has %CALLS% calls"},
        {"%CALLS% Guy has 7 calls"}},
       {"a caller's name at the start does not drop the line",
-       [](const StateRecord& s) { s.setUserName("%Fred"); },
+       [](StateRecord& s) { s.setUserName("%Fred"); },
        {"%USERNAME% called"},
        {"%Fred called"}},
       {"a caller's control byte, NUL or line end is only a blank",
-       [](const StateRecord& s) {
+       [](StateRecord& s) {
          s.setUserName("\x01INTL 1:1/1");
          s.setUserHandle(std::string("a\rb\nc") + '\0' + "d");
        },
@@ -200,7 +200,9 @@ TEST(TemplateBody, LinesGiveTheExpectedBody) {
     bbs.EditState(c.setup);
     Expander e(bbs);
     EXPECT_EQ(e.Body(c.lines), c.body);
-    for (const RecordingArea::Line& line : e.area.lines) EXPECT_FALSE(line.control);
+    for (const MessageText::Piece& piece : e.text.pieces()) {
+      EXPECT_NE(piece.kind, MessageText::PieceKind::kControlLine);
+    }
   }
 }
 
@@ -228,7 +230,7 @@ TEST(TemplateBody, HeaderFieldsAreCutToTheirWidths) {
 
 TEST(TemplateBody, CallerValuesCannotSetHeaderFields) {
   PostingBbs bbs;
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setUserName("%FROM%Mallory");
     s.setUserHandle("%PRIVATE%");
   });
@@ -251,9 +253,11 @@ TEST(TemplateBody, ControlLinesAreAppendedAsControlLines) {
   PostingBbs bbs;
   Expander e(bbs);
   e.Body({"\x01KLUDGE %LINE#%", "text"});
-  ASSERT_EQ(e.area.lines.size(), 2u);
-  EXPECT_EQ(e.area.lines[0], (RecordingArea::Line{true, "\x01KLUDGE 3"}));
-  EXPECT_EQ(e.area.lines[1], (RecordingArea::Line{false, "text"}));
+  using Piece = MessageText::Piece;
+  using Kind = MessageText::PieceKind;
+  ASSERT_EQ(e.text.pieces().size(), 2u);
+  EXPECT_EQ(e.text.pieces()[0], (Piece{Kind::kControlLine, "\x01KLUDGE 3"}));
+  EXPECT_EQ(e.text.pieces()[1], (Piece{Kind::kLine, "text"}));
 }
 
 TEST(TemplateBody, LastLineWithoutLineEndAndStrayBytes) {
@@ -262,14 +266,14 @@ TEST(TemplateBody, LastLineWithoutLineEndAndStrayBytes) {
   Expander e(bbs);
   BufferedTextReader reader;
   ASSERT_TRUE(reader.OpenReader("C:\\TPL\\T.MSG"));
-  WriteTemplateBody(reader, e.area, e.context);
-  EXPECT_EQ(e.area.Texts(), (std::vector<std::string>{"one", "two", "three"}));
+  WriteTemplateBody(reader, e.text, e.context);
+  EXPECT_EQ(LineTexts(e.text), (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST(TemplateBody, ListCountsInKivoDatAreLeftForEveryCopy) {
   PostingBbs bbs;
   test::WriteFileText(bbs.root() / "SCAN.TMP", "Ann\r\nBob\r\n");
-  bbs.EditState([](const StateRecord& s) { s.setWhoToCount(3); });
+  bbs.EditState([](StateRecord& s) { s.setWhoToCount(3); });
   for (int copy = 0; copy < 2; ++copy) {
     Expander e(bbs);
     EXPECT_EQ(e.Body({"%WHOTO%"}), (std::vector<std::string>{"Ann", "Bob", ""}));
@@ -281,7 +285,7 @@ TEST(TemplateBody, EachListIsWrittenOncePerMessage) {
   PostingBbs bbs;
   test::WriteFileText(bbs.root() / "SCAN.TMP", "Ann\r\nBob\r\n");
   test::WriteFileText(bbs.root() / "BDAY.TMP", "Cid\r\nDee\r\n");
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setWhoToCount(3);
     s.setBirthdayNameCount(3);
   });
@@ -295,7 +299,7 @@ TEST(TemplateBody, LongBirthdayListIsCutWithALogLine) {
   std::string names;
   for (int i = 1; i <= 600; ++i) names += "User " + std::to_string(i) + "\r\n";
   test::WriteFileText(bbs.root() / "BDAY.TMP", names);
-  bbs.EditState([](const StateRecord& s) { s.setBirthdayNameCount(601); });
+  bbs.EditState([](StateRecord& s) { s.setBirthdayNameCount(601); });
   Expander e(bbs);
   const std::vector<std::string> body = e.Body({"%BIRTHDAYNAME%"});
   ASSERT_EQ(body.size(), 500u);
@@ -309,13 +313,13 @@ TEST(ExpandMetastrings, ReadsKivoDatAtEveryExpansion) {
   PostingBbs bbs;
   Expander e(bbs);
   EXPECT_EQ(ExpandMetastrings("%CALLS%", e.context), "7");
-  bbs.EditState([](const StateRecord& s) { s.setUserCalls(99); });
+  bbs.EditState([](StateRecord& s) { s.setUserCalls(99); });
   EXPECT_EQ(ExpandMetastrings("%CALLS%", e.context), "99");
 }
 
 TEST(ExpandMetastrings, ResultIsCutAt255) {
   PostingBbs bbs;
-  bbs.EditState([](const StateRecord& s) { s.setUserHandle(std::string(35, 'H')); });
+  bbs.EditState([](StateRecord& s) { s.setUserHandle(std::string(35, 'H')); });
   Expander e(bbs);
   const std::string line = "%HANDLE%" + std::string(247, 'x');
   EXPECT_EQ(ExpandMetastrings(line, e.context), std::string(35, 'H') + std::string(220, 'x'));
@@ -354,7 +358,7 @@ TEST(ExpandMetastrings, DiskReportTakesTheLetterBehindIt) {
 
 TEST(ExpandMetastrings, CallerTextIsNoDriveLetter) {
   PostingBbs bbs;
-  bbs.EditState([](const StateRecord& s) { s.setUserName("Quentin"); });
+  bbs.EditState([](StateRecord& s) { s.setUserName("Quentin"); });
   Expander e(bbs);
   // %USERNAME% is replaced first, so the caller's "Q" stands behind %DRIVEINFO%.
   const std::string text = ExpandMetastrings("%DRIVEINFO%%USERNAME%", e.context);

@@ -37,7 +37,7 @@ PostingBbs::PostingBbs()
   WriteConfig();
 
   OwnedRecord<StateRecord> state = CreateStateFile("C:\\ATTACH\\", "C:\\MSGBASE\\");
-  const StateRecord& s = state.view();
+  StateRecord& s = state.view();
   s.setUserName("John Smith");
   s.setUserRecordNo(1);
   s.setUserSecurity(20);
@@ -69,7 +69,7 @@ OwnedRecord<StateRecord> PostingBbs::State() const {
   return state;
 }
 
-void PostingBbs::EditState(const std::function<void(const StateRecord&)>& edit) const {
+void PostingBbs::EditState(const std::function<void(StateRecord&)>& edit) const {
   OwnedRecord<StateRecord> state = State();
   edit(state.view());
   WriteStateRecord(state.view());
@@ -89,7 +89,7 @@ void PostingBbs::WriteTemplate(const std::string& name,
 std::vector<std::string> PostingBbs::Log() const { return KivoLogTexts(root() / "KIVO.LOG"); }
 
 std::string PostingBbs::ResultRow() const {
-  const std::vector<std::string> rows = DumpText(EngineScreen());
+  const std::vector<std::string> rows = DumpText(screen_.model());
   std::string row = rows.at(5);
   row.erase(0, 12);
   while (!row.empty() && row.back() == ' ') row.pop_back();
@@ -106,6 +106,14 @@ void PostingBbs::MakeJamBase(const std::string& name) const {
 
 readers::JamBase PostingBbs::Jam(const std::string& name) const {
   return readers::ReadJamBase(root() / "JAM" / name);
+}
+
+std::vector<std::string> LineTexts(const MessageText& text) {
+  std::vector<std::string> lines;
+  for (const MessageText::Piece& piece : text.pieces()) {
+    if (piece.kind != MessageText::PieceKind::kText) lines.push_back(piece.text);
+  }
+  return lines;
 }
 
 }  // namespace kivo::test

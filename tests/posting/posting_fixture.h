@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "common/state_record.h"
-#include "msgbase/message_area.h"
+#include "engine/status_box.h"
+#include "msgbase/message.h"
 #include "platform/clock.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
@@ -39,7 +40,7 @@ class PostingBbs {
   void WriteConfig() const;
 
   OwnedRecord<StateRecord> State() const;
-  void EditState(const std::function<void(const StateRecord&)>& edit) const;
+  void EditState(const std::function<void(StateRecord&)>& edit) const;
 
   // USERS.BBS in C:\MSGBASE.
   std::vector<UserSpec>& users() { return users_; }
@@ -59,7 +60,11 @@ class PostingBbs {
   void MakeJamBase(const std::string& name) const;
   readers::JamBase Jam(const std::string& name) const;
 
+  // The screen the posting under test draws on.
+  EngineScreen& Screen() { return screen_; }
+
  private:
+  EngineScreen screen_;
   TempDir dir_;
   ScopedCwd cwd_;
   ScopedEnv drives_;
@@ -69,50 +74,8 @@ class PostingBbs {
   std::vector<UserSpec> users_;
 };
 
-// A message area that records what the posting code gives it.
-class RecordingArea : public MessageArea {
- public:
-  struct Line {
-    bool control;
-    std::string text;
-    bool operator==(const Line&) const = default;
-  };
-  std::vector<Line> lines;
-  std::string text;  // AppendText pieces, in order
-
-  void Release() override {}
-  void SetLocation(std::string_view) override {}
-  ResultCode OpenBase() override { return 0; }
-  ResultCode CloseBase() override { return 0; }
-  ResultCode CreateBase() override { return 0; }
-  bool LockBase() override { return true; }
-  bool UnlockBase() override { return true; }
-  void SetDestAddress(const FidoAddress&) override {}
-  void SetOrigAddress(const FidoAddress&) override {}
-  void SetSender(std::string_view) override {}
-  void SetRecipient(std::string_view) override {}
-  void SetSubject(std::string_view) override {}
-  void SetPostDate(std::string_view) override {}
-  void SetPostTime(std::string_view) override {}
-  void SetLocalFlag(bool) override {}
-  void SetPrivate(bool) override {}
-  void SetFileAttach(bool) override {}
-  void AppendText(std::string_view t) override { text += t; }
-  void AppendChar(char c) override { text += c; }
-  void AppendLine(std::string_view line) override { lines.push_back({false, std::string(line)}); }
-  void AppendControlLine(std::string_view line) override {
-    lines.push_back({true, std::string(line)});
-  }
-  ResultCode SaveMessage() override { return 0; }
-  void BeginMessage() override {}
-  void SetMailKind(MailKind) override {}
-
-  // The text of every line, in order (a control line begins with character 1).
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Line& line : lines) texts.push_back(line.text);
-    return texts;
-  }
-};
+// The text of every line of a message's text, in order (a control line begins with
+// character 1); loose text pieces are left out.
+std::vector<std::string> LineTexts(const MessageText& text);
 
 }  // namespace kivo::test

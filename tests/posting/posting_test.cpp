@@ -1,6 +1,6 @@
 // Posting end to end: KIVO.CFG, KIVO.DAT, USERS.BBS and the templates in a temporary
 // installation, the messages read back from the Hudson and JAM bases.
-#include "engine/posting.h"
+#include "engine/posting/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ std::string Serial(PostingBbs& bbs, bool upper) {
 }
 
 void SetAllMessageNumbers(PostingBbs& bbs, uint16_t n) {
-  bbs.EditState([n](const StateRecord& s) {
+  bbs.EditState([n](StateRecord& s) {
     s.setEventMsgNo(n);
     s.setTimesOnMsgNo(n);
     s.setKeywordMsgNo(n);
@@ -118,7 +118,7 @@ TEST(PostSysopReport, EveryKindWithItsTitleAndCounter) {
     SCOPED_TRACE(c.subject);
     PostingBbs bbs;
     SetAllMessageNumbers(bbs, 3);
-    bbs.EditState([](const StateRecord& s) { s.setUserCalls(150); });
+    bbs.EditState([](StateRecord& s) { s.setUserCalls(150); });
     if (c.config == ConfigKind::kDailyReport || c.config == ConfigKind::kWeeklyReport) {
       bbs.config().report(c.config, "H005", "SYS.MSG");
     } else {
@@ -130,7 +130,7 @@ TEST(PostSysopReport, EveryKindWithItsTitleAndCounter) {
     bbs.WriteTemplate("SYS.MSG", {"Report on %USERNAME%"});
     const uint16_t before = Counter(bbs, c.counter);
 
-    PostSysopReport(c.kind, "1");
+    PostSysopReport(c.kind, "1", bbs.Screen());
 
     const HudsonMessage m = OnlyHudsonMessage(bbs, 5);
     EXPECT_EQ(m.subject, c.subject);
@@ -189,18 +189,18 @@ TEST(PostUserMessage, EveryKindWithItsDefaultsAndCounter) {
     SCOPED_TRACE(c.title);
     PostingBbs bbs;
     SetAllMessageNumbers(bbs, 3);
-    bbs.EditState([](const StateRecord& s) {
+    bbs.EditState([](StateRecord& s) {
       s.setBirthdayUserName("Birthday Boy");
       s.setSubsUserName("Subs User");
     });
     bbs.config()
         .userMessage(c.config, 3, "H006", "USER.MSG")
-        .slot(c.config, 3, [&](const MessageConfig& m) { m.setPostTo(c.postTo); });
+        .slot(c.config, 3, [&](MessageConfig& m) { m.setPostTo(c.postTo); });
     bbs.WriteConfig();
     bbs.WriteTemplate("USER.MSG", {"Hello %USERNAME%"});
     const uint16_t before = Counter(bbs, c.counter);
 
-    PostUserMessage(c.kind, "1");
+    PostUserMessage(c.kind, "1", bbs.Screen());
 
     const HudsonMessage m = OnlyHudsonMessage(bbs, 6);
     EXPECT_EQ(m.subject, c.subject);
@@ -222,7 +222,7 @@ TEST(PostUserMessage, EchomailLayoutInBothFormats) {
   bbs.MakeJamBase("ECHO");
   for (const char* area : {"JC:\\JAM\\ECHO", "H007"}) {
     bbs.config().userMessage(ConfigKind::kUpload, 1, area, "ECHO.MSG");
-    bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+    bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
       m.setUserMsgType('E');
       m.setUserOrigin("Test BBS, the best");
       m.setOriginAddress(MessageSide::kUser, {1, 2, 3, 4});
@@ -230,7 +230,7 @@ TEST(PostUserMessage, EchomailLayoutInBothFormats) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("ECHO.MSG", {"Body line", "Second line"});
-    PostUserMessage(MessageKind::kUpload, "1");
+    PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   }
   const std::string body =
       Join({"Body line", "Second line", "", kTear}) + " * Origin: Test BBS, the best (1:2/3.4)\r";
@@ -258,7 +258,7 @@ TEST(PostSysopReport, LocalJamMessageEndsWithTheTearLine) {
   bbs.config().sysopMessage(ConfigKind::kWelcome, 1, "JC:\\JAM\\SYSOP", "NEW.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("NEW.MSG", {"New user %USERNAME%", "x", "End"});
-  PostSysopReport(MessageKind::kNewUser, "1");
+  PostSysopReport(MessageKind::kNewUser, "1", bbs.Screen());
   const JamMessage j = OnlyJamMessage(bbs, "SYSOP");
   // The tear line ends the text; the JAM writer closes the open last line with CR LF.
   EXPECT_EQ(j.text, "New user John Smith\r\rEnd\r\r--- KIVO v1.31+\r\n");
@@ -275,7 +275,7 @@ TEST(PostSysopReport, EchomailDailyReportFromItsReportRecord) {
   bbs.MakeJamBase("REPORTS");
   bbs.config().report(ConfigKind::kDailyReport, "JC:\\JAM\\REPORTS", "DAY.MSG");
   bbs.config().edit([](KivoConfig& config) {
-    const ReportConfig r = config.report(ConfigKind::kDailyReport);
+    ReportConfig r = config.report(ConfigKind::kDailyReport);
     r.setMsgType('E');
     r.setOrigin("Daily origin");
     r.setZone(2);
@@ -285,7 +285,7 @@ TEST(PostSysopReport, EchomailDailyReportFromItsReportRecord) {
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("DAY.MSG", {"%SYSDAILYPOSTED% daily reports today"});
-  PostSysopReport(MessageKind::kDailyReport, "1");
+  PostSysopReport(MessageKind::kDailyReport, "1", bbs.Screen());
   const JamMessage j = OnlyJamMessage(bbs, "REPORTS");
   EXPECT_EQ(j.msgId(), "2:250/1 " + Serial(bbs, false));
   // The report was counted before its text was made.
@@ -299,7 +299,7 @@ TEST(PostUserMessage, NetmailRegularPostInBothFormats) {
   bbs.MakeJamBase("NET");
   for (const char* area : {"JC:\\JAM\\NET", "H008"}) {
     bbs.config().userMessage(ConfigKind::kRegular, 1, area, "NET.MSG");
-    bbs.config().slot(ConfigKind::kRegular, 1, [](const MessageConfig& m) {
+    bbs.config().slot(ConfigKind::kRegular, 1, [](MessageConfig& m) {
       m.setUserMsgType('N');
       m.setUserOrigin("Net origin");
       m.setOriginAddress(MessageSide::kUser, {1, 2, 3, 0});
@@ -308,7 +308,7 @@ TEST(PostUserMessage, NetmailRegularPostInBothFormats) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("NET.MSG", {"Netmail body"});
-    PostUserMessage(MessageKind::kRegular, "1");
+    PostUserMessage(MessageKind::kRegular, "1", bbs.Screen());
   }
   const std::string body = Join({"Netmail body", "", kTear}) + " * Origin: Net origin (1:2/3)\r";
 
@@ -338,13 +338,13 @@ TEST(PostUserMessage, NetmailRegularPostInBothFormats) {
 TEST(PostUserMessage, NetmailOnlyForScheduledKinds) {
   PostingBbs bbs;
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setUserMsgType('N');
     m.setDestAddress({1, 5, 6, 0});
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
   EXPECT_EQ(h.text, Join({"Body", "", kTear}));
   EXPECT_FALSE(h.msgAttr & readers::kHudsonNetmail);
@@ -413,7 +413,7 @@ TEST(PostUserMessage, ConfiguredSubjectsAndSenders) {
     SCOPED_TRACE(c.name);
     PostingBbs bbs;
     bbs.config().userMessage(c.config, 1, "H006", "U.MSG");
-    bbs.config().slot(c.config, 1, [&](const MessageConfig& m) {
+    bbs.config().slot(c.config, 1, [&](MessageConfig& m) {
       m.setSubject(c.subject);
       m.setPostFrom(c.postFrom);
       m.setCoSysops(1, "FIRST CO");
@@ -421,7 +421,7 @@ TEST(PostUserMessage, ConfiguredSubjectsAndSenders) {
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", c.lines);
-    PostUserMessage(c.kind, "1");
+    PostUserMessage(c.kind, "1", bbs.Screen());
     const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
     EXPECT_EQ(h.subject, c.wantSubject);
     EXPECT_EQ(h.from, c.wantFrom);
@@ -432,7 +432,7 @@ TEST(PostUserMessage, ConfiguredSubjectsAndSenders) {
 
 TEST(PostSysopReport, CoSysopCopyAndCallerWhoNamesHimselfAMetastring) {
   PostingBbs bbs;
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setReportTo("Jane Cosysop");
     s.setUserName("Bob %TO%");
     s.setUserHandle("%SUBJECT%x");
@@ -440,7 +440,7 @@ TEST(PostSysopReport, CoSysopCopyAndCallerWhoNamesHimselfAMetastring) {
   bbs.config().sysopMessage(ConfigKind::kWelcome, 1, "H005", "NEW.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("NEW.MSG", {"Hi %SYSOPFIRST%: new caller %USERNAME%", "%HANDLE%"});
-  PostSysopReport(MessageKind::kNewUser, "1");
+  PostSysopReport(MessageKind::kNewUser, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 5);
   EXPECT_EQ(h.to, "Jane Cosysop");
   EXPECT_EQ(h.subject, "New User Report #1");
@@ -453,9 +453,9 @@ TEST(PostSysopReport, AreaFallsBackToTheDefault) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 2, "H000", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(2); });
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(2); });
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   const readers::HudsonBase base = bbs.Hudson();
   ASSERT_EQ(base.messages.size(), 2u);
   EXPECT_EQ(base.messages[0].board, 1);
@@ -479,13 +479,13 @@ TEST(PostUserMessage, FileAttachCopiesIntoANewAttachDirectory) {
   PostingBbs bbs;
   test::WriteFileText(bbs.root() / "UPLOADS" / "REPORT.TXT", std::string(5000, 'r'));
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setFileAttach(true);
     m.setSubject("C:\\UPLOADS\\REPORT.TXT");
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Your file"});
-  PostUserMessage(MessageKind::kUpload, "2");
+  PostUserMessage(MessageKind::kUpload, "2", bbs.Screen());
 
   const std::string directory = Serial(bbs, true) + ".2";
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
@@ -498,14 +498,14 @@ TEST(PostUserMessage, FileAttachCopiesIntoANewAttachDirectory) {
                                                  "> User message From: Sys Op saved"}));
 
   // The next message starts without the attach flag.
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) { m.setFileAttach(false); });
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setFileAttach(false); });
   bbs.WriteConfig();
   bbs.clock().Set([] {
     LocalDateTime t = test::PostingMoment();
     t.second = 20;
     return t;
   }());
-  PostUserMessage(MessageKind::kUpload, "2");
+  PostUserMessage(MessageKind::kUpload, "2", bbs.Screen());
   const readers::HudsonBase base = bbs.Hudson();
   ASSERT_EQ(base.messages.size(), 2u);
   EXPECT_FALSE(base.messages[1].netAttr & readers::kHudsonFileAttach);
@@ -541,15 +541,15 @@ TEST(PostUserMessage, FileAttachProblemsPostWithoutTheFlag) {
     SCOPED_TRACE(c.name);
     PostingBbs bbs;
     test::WriteFileText(bbs.root() / "UPLOADS" / "REPORT.TXT", "data");
-    bbs.EditState([&](const StateRecord& s) { s.setFileAttachPath(c.attachPath); });
+    bbs.EditState([&](StateRecord& s) { s.setFileAttachPath(c.attachPath); });
     bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-    bbs.config().slot(ConfigKind::kUpload, 1, [&](const MessageConfig& m) {
+    bbs.config().slot(ConfigKind::kUpload, 1, [&](MessageConfig& m) {
       m.setFileAttach(true);
       m.setSubject(c.source);
     });
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", {"Your file"});
-    PostUserMessage(MessageKind::kUpload, "1");
+    PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
     const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
     EXPECT_EQ(h.subject, c.subjectIsDirectory ? "C:\\ATTACH\\" + Serial(bbs, true) + ".1"
                                               : std::string(c.subject));
@@ -561,9 +561,9 @@ TEST(PostUserMessage, FileAttachProblemsPostWithoutTheFlag) {
 TEST(PostUserMessage, NetmailAttachNamesTheFileAsItStands) {
   PostingBbs bbs;
   bbs.MakeJamBase("NET");
-  bbs.EditState([](const StateRecord& s) { s.setScanActionsWanted(true); });
+  bbs.EditState([](StateRecord& s) { s.setScanActionsWanted(true); });
   bbs.config().userMessage(ConfigKind::kMonthly, 1, "JC:\\JAM\\NET", "N.MSG");
-  bbs.config().slot(ConfigKind::kMonthly, 1, [](const MessageConfig& m) {
+  bbs.config().slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
     m.setUserMsgType('N');
     m.setFileAttach(true);
     m.setSubject("C:\\FILES\\NODELIST.ZIP");
@@ -572,7 +572,7 @@ TEST(PostUserMessage, NetmailAttachNamesTheFileAsItStands) {
   });
   bbs.WriteConfig();
   bbs.WriteTemplate("N.MSG", {"Attached"});
-  PostUserMessage(MessageKind::kMonthly, "1");
+  PostUserMessage(MessageKind::kMonthly, "1", bbs.Screen());
   const JamMessage j = OnlyJamMessage(bbs, "NET");
   EXPECT_EQ(j.subject(), "C:\\FILES\\NODELIST.ZIP");
   EXPECT_TRUE(j.attributes & readers::kJamFileAttach);
@@ -583,8 +583,8 @@ TEST(PostMessage, MissingTemplateIsCountedButNotPosted) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "NONE.MSG");
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "NONE.MSG");
   bbs.WriteConfig();
-  PostSysopReport(MessageKind::kUpload, "1");
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(),
             (std::vector<std::string>{
                 "! Posting Sysop Upload Report #1", "! Msg template file does NOT exist!",
@@ -604,7 +604,7 @@ TEST(PostMessage, AreaThatCannotBeOpened) {
     bbs.config().sysopMessage(ConfigKind::kUpload, 1, area, "U.MSG");
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", {"Body"});
-    PostSysopReport(MessageKind::kUpload, "1");
+    PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
     const std::string id = area[0] == 'Q' ? std::string("Q001C:\\MSGBASE\\") : area;
     std::vector<std::string> want = {"! Posting Sysop Upload Report #1",
                                      "! Unable to open Msg base : " + id};
@@ -620,11 +620,11 @@ TEST(PostMessage, LockedBaseRefusesTheMessage) {
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostUserMessage(MessageKind::kUpload, "1");  // creates the base
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());  // creates the base
   SharedFile info;
   ASSERT_TRUE(SharedFile::Open("C:\\MSGBASE\\MSGINFO.BBS", ShareMode::kReadWrite, info).ok());
   ASSERT_TRUE(info.Lock(406, 2).ok());
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   (void)info.Close();
   const std::vector<std::string> log = bbs.Log();
   ASSERT_EQ(log.size(), 7u);
@@ -641,11 +641,11 @@ TEST(PostUserMessage, ConditionsRefuseTheUserNotTheSysopOnAge) {
   PostingBbs bbs;  // the caller is 64
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) { m.setMaxAge(30); });
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setMaxAge(30); });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(), (std::vector<std::string>{"! Posting Sysop Upload Report #1",
                                                  "> Saving Sysop report message for Sys Op",
                                                  "! User outside AGE range specified for message",
@@ -659,10 +659,10 @@ TEST(PostUserMessage, ConditionsRefuseTheUserNotTheSysopOnAge) {
 TEST(PostSysopReport, ConditionsRefuseTheReport) {
   PostingBbs bbs;
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
-  bbs.config().slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) { m.setLanguageCond(5); });
+  bbs.config().slot(ConfigKind::kUpload, 1, [](MessageConfig& m) { m.setLanguageCond(5); });
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(), (std::vector<std::string>{
                            "! User outside specified 'Conditions' for Upload Report #1 Msg",
                            "! No Sysop report sent to Sys Op"}));
@@ -675,7 +675,7 @@ TEST(PostUserMessage, ActionsOnTheUsersRecord) {
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "U.MSG");
   bbs.config().userMessage(ConfigKind::kRegular, 1, "H006", "U.MSG");
   for (ConfigKind kind : {ConfigKind::kUpload, ConfigKind::kRegular}) {
-    bbs.config().slot(kind, 1, [](const MessageConfig& m) {
+    bbs.config().slot(kind, 1, [](MessageConfig& m) {
       m.setSecLevelAction('R');
       m.setSecLevelValue(5);
       m.setSecLevelLimit(100);
@@ -686,15 +686,15 @@ TEST(PostUserMessage, ActionsOnTheUsersRecord) {
   bbs.WriteTemplate("U.MSG", {"Body"});
   auto security = [&] { return test::ReadFileBytes(bbs.UsersFile()).at(1016 + 450); };
 
-  PostUserMessage(MessageKind::kUpload, "1");
+  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(security(), 25);
   EXPECT_EQ(bbs.Log()[1], "! Users Security level Increased");
 
   // A single scheduled post acts on nobody; one of a scan acts on the user it chose.
-  PostUserMessage(MessageKind::kRegular, "1");
+  PostUserMessage(MessageKind::kRegular, "1", bbs.Screen());
   EXPECT_EQ(security(), 25);
-  bbs.EditState([](const StateRecord& s) { s.setScanActionsWanted(true); });
-  PostUserMessage(MessageKind::kRegular, "1");
+  bbs.EditState([](StateRecord& s) { s.setScanActionsWanted(true); });
+  PostUserMessage(MessageKind::kRegular, "1", bbs.Screen());
   EXPECT_EQ(security(), 30);
   EXPECT_EQ(bbs.State()->lastSetSecurity(), 30);
 }
@@ -704,20 +704,20 @@ TEST(PostBirthdayUserMessage, PostsOnlyWhenPendingActiveAndNotSubscription) {
   bbs.config().userMessage(ConfigKind::kBirthday, 2, "H006", "B.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("B.MSG", {"Happy birthday, %USERFIRST%!"});
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setEventMsgNo(2);
     s.setBirthdayUserName("Mary Jane");
   });
 
-  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");  // not pending
-  bbs.EditState([](const StateRecord& s) { s.setBirthdayMsgPending(true); });
-  PostBirthdayUserMessage(MessageKind::kSubsExpiry, "1");
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(3); });  // user part not active
-  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");
+  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1", bbs.Screen());  // not pending
+  bbs.EditState([](StateRecord& s) { s.setBirthdayMsgPending(true); });
+  PostBirthdayUserMessage(MessageKind::kSubsExpiry, "1", bbs.Screen());
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(3); });  // user part not active
+  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1", bbs.Screen());
   EXPECT_TRUE(bbs.Log().empty());
 
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(2); });
-  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1");
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(2); });
+  PostBirthdayUserMessage(MessageKind::kBirthdayUser, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 6);
   EXPECT_EQ(h.to, "Mary Jane");
   EXPECT_EQ(h.subject, "Happy Birthday!");
@@ -728,14 +728,14 @@ TEST(PostBirthdayUserMessage, PostsOnlyWhenPendingActiveAndNotSubscription) {
 TEST(PostSysopReport, BirthdayReportListsTheNames) {
   PostingBbs bbs;
   test::WriteFileText(bbs.root() / "BDAY.TMP", "Mary Jane\r\nTom Thumb\r\n");
-  bbs.EditState([](const StateRecord& s) {
+  bbs.EditState([](StateRecord& s) {
     s.setEventMsgNo(4);
     s.setBirthdayNameCount(3);
   });
   bbs.config().sysopMessage(ConfigKind::kBirthday, 1, "H009", "BREP.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("BREP.MSG", {"Birthdays today:", "%BIRTHDAYNAME%", "That is all."});
-  PostSysopReport(MessageKind::kBirthdayReport, "1");
+  PostSysopReport(MessageKind::kBirthdayReport, "1", bbs.Screen());
   const HudsonMessage h = OnlyHudsonMessage(bbs, 9);
   EXPECT_EQ(h.text,
             Join({"Birthdays today:", "Mary Jane", "Tom Thumb", "", "That is all.", "", kTear}));
@@ -746,12 +746,12 @@ TEST(Posting, NothingForKindsWithoutThePartOrMessageNumber) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostUserMessage(MessageKind::kDailyReport, "1");
-  PostSysopReport(MessageKind::kBirthdayUser, "1");
-  PostSysopReport(static_cast<MessageKind>(5), "1");
+  PostUserMessage(MessageKind::kDailyReport, "1", bbs.Screen());
+  PostSysopReport(MessageKind::kBirthdayUser, "1", bbs.Screen());
+  PostSysopReport(static_cast<MessageKind>(5), "1", bbs.Screen());
   EXPECT_TRUE(bbs.Log().empty());
-  bbs.EditState([](const StateRecord& s) { s.setEventMsgNo(0); });
-  PostSysopReport(MessageKind::kUpload, "1");
+  bbs.EditState([](StateRecord& s) { s.setEventMsgNo(0); });
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(),
             std::vector<std::string>{"! No message #0 to post (message numbers are 1 to 10)"});
   EXPECT_FALSE(std::filesystem::exists(bbs.root() / "MSGBASE" / "MSGHDR.BBS"));
@@ -762,13 +762,13 @@ TEST(Posting, ConfigurationIsReadAtEveryCall) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "U.MSG");
   bbs.WriteConfig();
   bbs.WriteTemplate("U.MSG", {"Body"});
-  PostSysopReport(MessageKind::kUpload, "1");
-  bbs.config().sysopName("New Sysop").slot(ConfigKind::kUpload, 1, [](const MessageConfig& m) {
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+  bbs.config().sysopName("New Sysop").slot(ConfigKind::kUpload, 1, [](MessageConfig& m) {
     m.setSysopArea("H010");
   });
   bbs.WriteConfig();
-  bbs.EditState([](const StateRecord& s) { s.setReportTo("New Sysop"); });
-  PostSysopReport(MessageKind::kUpload, "1");
+  bbs.EditState([](StateRecord& s) { s.setReportTo("New Sysop"); });
+  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(OnlyHudsonMessage(bbs, 10).to, "New Sysop");
 }
 

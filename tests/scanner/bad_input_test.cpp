@@ -158,7 +158,7 @@ TEST(BadInput, MissingUsersFileEndsTheRunWithExitCodeZero) {
   }
   std::string row;
   for (int column = 12; column < 12 + 46; ++column) {
-    row.push_back(static_cast<char>(EngineScreen().At(column, 6).ch));
+    row.push_back(static_cast<char>(ctx->screen.model().At(column, 6).ch));
   }
   EXPECT_EQ(row, "Users.BBS NOT found in the specified directory");
 }

@@ -281,9 +281,8 @@ TEST(Classification, SessionsInEveryLogStyle) {
 
       if (!c.carrierResult.empty()) {
         std::unique_ptr<RunContext> again = bbs.Context();
-        EngineScreen().Clear();
         (void)TestCarrierAndLogoff(*again);
-        EXPECT_EQ(Installation::ResultText(), c.carrierResult);
+        EXPECT_EQ(Installation::ResultText(*again), c.carrierResult);
       }
     }
   }
@@ -294,7 +293,7 @@ TEST(Classification, NewSessionFieldsAndTheFinalTexts) {
   RaLogBuilder log(0);
   log.Session("John Smith").Upload("C:\\UP\\A.ZIP").Logoff();
   bbs.WriteLog(log);
-  bbs.RunPass();
+  const std::unique_ptr<RunContext> ctx = bbs.RunPass();
 
   const OwnedRecord<StateRecord> state = bbs.State();
   EXPECT_EQ(state->lastSessionMark(), log.lines()[2].substr(0, 29));
@@ -312,7 +311,7 @@ TEST(Classification, NewSessionFieldsAndTheFinalTexts) {
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "");
   EXPECT_TRUE(HasLine(texts, "> John Smith was on-line"));
-  EXPECT_EQ(Installation::ResultText(), "All checks complete...");
+  EXPECT_EQ(Installation::ResultText(*ctx), "All checks complete...");
 }
 
 TEST(Classification, AnEmptyLineBeforeTheSessionDoesNotReachIntoTheEarlierOne) {

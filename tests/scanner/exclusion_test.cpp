@@ -71,7 +71,7 @@ TEST(Exclusion, SessionOfAListedCaller) {
   bbs.WriteLog(log);
   std::unique_ptr<RunContext> ctx = bbs.Context();
   RunExclusionTest(*ctx);
-  EXPECT_EQ(Installation::ResultText(), "EXCLUDE.CTL not Found!!!");
+  EXPECT_EQ(Installation::ResultText(*ctx), "EXCLUDE.CTL not Found!!!");
   EXPECT_FALSE(ctx->state->userExcluded());
 }
 

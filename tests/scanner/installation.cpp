@@ -30,7 +30,6 @@ Installation::Installation()
   WriteUsers(users);
   // A reader error left by an earlier test would blind every reader of this one.
   (void)ReverseLineReader::TakeError();
-  EngineScreen().Clear();
 }
 
 Installation::~Installation() { (void)ReverseLineReader::TakeError(); }
@@ -83,10 +82,10 @@ std::vector<std::string> Installation::LogTexts() const {
   return KivoLogTexts(work() / "KIVO.LOG");
 }
 
-std::string Installation::ResultText() {
+std::string Installation::ResultText(const RunContext& ctx) {
   std::string text;
   for (int column = 13; column <= kScreenColumns; ++column) {
-    text.push_back(static_cast<char>(EngineScreen().At(column, 6).ch));
+    text.push_back(static_cast<char>(ctx.screen.model().At(column, 6).ch));
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }

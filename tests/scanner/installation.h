@@ -61,8 +61,8 @@ class Installation {
   // The texts of KIVO.LOG's lines, each without its time-stamped prefix ("> " or "! " is kept
   // as the first two characters); an empty line stays empty.
   std::vector<std::string> LogTexts() const;
-  // The text of the status box's Result row.
-  static std::string ResultText();
+  // The text of the status box's Result row on the run's screen.
+  static std::string ResultText(const RunContext& ctx);
 
  private:
   TempDir root_;

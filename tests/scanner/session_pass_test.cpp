@@ -25,8 +25,7 @@ TEST(SessionPass, ASessionSeenTwiceIsHandledOnce) {
   const std::vector<uint8_t> state = ReadFileBytes(bbs.work() / "KIVO.DAT");
   const std::string logText = ReadFileText(bbs.work() / "KIVO.LOG");
 
-  bbs.RunPass();
-  EXPECT_EQ(Installation::ResultText(), "Same user as on previous run..");
+  EXPECT_EQ(Installation::ResultText(*bbs.RunPass()), "Same user as on previous run..");
   EXPECT_EQ(ReadFileBytes(bbs.work() / "KIVO.DAT"), state);
   EXPECT_EQ(ReadFileText(bbs.work() / "KIVO.LOG"), logText);
 
@@ -50,8 +49,7 @@ TEST(SessionPass, EveryLogStyleMarksItsSession) {
     bbs.RunPass();
     EXPECT_EQ(bbs.State()->newUserState(), 'N');
     EXPECT_EQ(bbs.State()->userName(), "John Smith");
-    bbs.RunPass();
-    EXPECT_EQ(Installation::ResultText(), "Same user as on previous run..");
+    EXPECT_EQ(Installation::ResultText(*bbs.RunPass()), "Same user as on previous run..");
   }
 }
 

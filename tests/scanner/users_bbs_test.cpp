@@ -188,7 +188,7 @@ TEST(UsersBbs, RewriteChangesOnlyTheFieldsSet) {
   users.WriteTo(file);
   const std::vector<uint8_t> before = ReadFileBytes(file);
 
-  ASSERT_TRUE(RewriteUserRecord(file.string(), 1, [](const UserRecord& r) {
+  ASSERT_TRUE(RewriteUserRecord(file.string(), 1, [](UserRecord& r) {
                 r.setSecurity(0x1234);
                 r.setFlags(2, 0xA5);
               }).ok());
@@ -207,9 +207,8 @@ TEST(UsersBbs, RewriteChangesOnlyTheFieldsSet) {
 
   // Records that do not exist, the trailing partial one included, are not written.
   for (int64_t n : {-1, 3, 4, 1000}) {
-    EXPECT_EQ(
-        RewriteUserRecord(file.string(), n, [](const UserRecord& r) { r.setSecurity(1); }).code(),
-        100)
+    EXPECT_EQ(RewriteUserRecord(file.string(), n, [](UserRecord& r) { r.setSecurity(1); }).code(),
+              100)
         << n;
   }
   EXPECT_EQ(ReadFileBytes(file), after);
@@ -228,7 +227,7 @@ TEST(UsersBbs, RewriteUnderFaultsLeavesAWholeFile) {
     const std::vector<uint8_t> before = ReadFileBytes(file);
     ArmFileFault(FileOp::kAny, n, EIO);
     const ResultCode rc =
-        RewriteUserRecord(file.string(), 1, [](const UserRecord& r) { r.setSecurity(999); });
+        RewriteUserRecord(file.string(), 1, [](UserRecord& r) { r.setSecurity(999); });
     const bool fired = FileFaultsFired() > 0;
     DisarmFileFaults();
     std::vector<uint8_t> after = ReadFileBytes(file);

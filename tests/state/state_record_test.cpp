@@ -26,63 +26,62 @@ struct Field {
   std::string name;
   size_t offset;
   size_t size;
-  std::function<void(const StateRecord&)> set;
+  std::function<void(StateRecord&)> set;
   std::function<bool(const StateRecord&)> readsBack;
 };
 
 std::string Full(size_t capacity) { return std::string(capacity, 'q'); }
 
-Field CharField(std::string name, size_t offset, void (StateRecord::*set)(char) const,
+Field CharField(std::string name, size_t offset, void (StateRecord::*set)(char),
                 char (StateRecord::*get)() const) {
-  return {name, offset, 1, [=](const StateRecord& r) { (r.*set)('Z'); },
+  return {name, offset, 1, [=](StateRecord& r) { (r.*set)('Z'); },
           [=](const StateRecord& r) { return (r.*get)() == 'Z'; }};
 }
-Field FlagField(std::string name, size_t offset, void (StateRecord::*set)(bool) const,
+Field FlagField(std::string name, size_t offset, void (StateRecord::*set)(bool),
                 bool (StateRecord::*get)() const) {
-  return {name, offset, 1, [=](const StateRecord& r) { (r.*set)(true); },
+  return {name, offset, 1, [=](StateRecord& r) { (r.*set)(true); },
           [=](const StateRecord& r) { return (r.*get)(); }};
 }
-Field WordField(std::string name, size_t offset, void (StateRecord::*set)(uint16_t) const,
+Field WordField(std::string name, size_t offset, void (StateRecord::*set)(uint16_t),
                 uint16_t (StateRecord::*get)() const) {
-  return {name, offset, 2, [=](const StateRecord& r) { (r.*set)(0xA1B2); },
+  return {name, offset, 2, [=](StateRecord& r) { (r.*set)(0xA1B2); },
           [=](const StateRecord& r) { return (r.*get)() == 0xA1B2; }};
 }
-Field LongField(std::string name, size_t offset, void (StateRecord::*set)(int32_t) const,
+Field LongField(std::string name, size_t offset, void (StateRecord::*set)(int32_t),
                 int32_t (StateRecord::*get)() const) {
-  return {name, offset, 4, [=](const StateRecord& r) { (r.*set)(-0x5E4D3C2B); },
+  return {name, offset, 4, [=](StateRecord& r) { (r.*set)(-0x5E4D3C2B); },
           [=](const StateRecord& r) { return (r.*get)() == -0x5E4D3C2B; }};
 }
 Field StringField(std::string name, size_t offset, size_t capacity,
-                  void (StateRecord::*set)(std::string_view) const,
+                  void (StateRecord::*set)(std::string_view),
                   std::string (StateRecord::*get)() const) {
-  return {name, offset, capacity + 1, [=](const StateRecord& r) { (r.*set)(Full(capacity)); },
+  return {name, offset, capacity + 1, [=](StateRecord& r) { (r.*set)(Full(capacity)); },
           [=](const StateRecord& r) { return (r.*get)() == Full(capacity); }};
 }
 Field PasswordField(int i, size_t offset) {
   return {"passwordsTried[" + std::to_string(i) + "]", offset, 16,
-          [=](const StateRecord& r) { r.setPasswordTried(i, Full(15)); },
+          [=](StateRecord& r) { r.setPasswordTried(i, Full(15)); },
           [=](const StateRecord& r) { return r.passwordTried(i) == Full(15); }};
 }
 Field UploadField(int i, size_t offset) {
   return {"uploadedFiles[" + std::to_string(i) + "]", offset, 13,
-          [=](const StateRecord& r) { r.setUploadedFile(i, Full(12)); },
+          [=](StateRecord& r) { r.setUploadedFile(i, Full(12)); },
           [=](const StateRecord& r) { return r.uploadedFile(i) == Full(12); }};
 }
 Field CounterField(int index, size_t offset) {
   return {"counter " + std::to_string(index), offset, 2,
-          [=](const StateRecord& r) { r.setCounter(index, 0xA1B2); },
+          [=](StateRecord& r) { r.setCounter(index, 0xA1B2); },
           [=](const StateRecord& r) { return r.counter(index) == 0xA1B2; }};
 }
 Field FlagSetField(int set, size_t offset) {
   return {"userFlags " + std::to_string(set), offset, 1,
-          [=](const StateRecord& r) { r.setUserFlags(set, 0x81); },
+          [=](StateRecord& r) { r.setUserFlags(set, 0x81); },
           [=](const StateRecord& r) { return r.userFlags(set) == 0x81; }};
 }
-Field ScheduleField(std::string name, int i, size_t offset,
-                    void (StateRecord::*set)(int, int32_t) const,
+Field ScheduleField(std::string name, int i, size_t offset, void (StateRecord::*set)(int, int32_t),
                     int32_t (StateRecord::*get)(int) const) {
   return {name + "[" + std::to_string(i) + "]", offset, 4,
-          [=](const StateRecord& r) { (r.*set)(i, -0x5E4D3C2B); },
+          [=](StateRecord& r) { (r.*set)(i, -0x5E4D3C2B); },
           [=](const StateRecord& r) { return (r.*get)(i) == -0x5E4D3C2B; }};
 }
 
@@ -94,7 +93,7 @@ std::vector<Field> Fields() {
       CharField("newUserState", 2, &S::setNewUserState, &S::newUserState),
       CharField("watchdogState", 3, &S::setWatchdogState, &S::watchdogState),
       CharField("carrierHandledState", 4, &S::setCarrierHandledState, &S::carrierHandledState),
-      {"sessionResetState[3]", 8, 1, [](const S& r) { r.setSessionResetState(3, 'X'); },
+      {"sessionResetState[3]", 8, 1, [](S& r) { r.setSessionResetState(3, 'X'); },
        [](const S& r) { return r.sessionResetState(3) == 'X'; }},
       CharField("activeCheckState", 9, &S::setActiveCheckState, &S::activeCheckState),
       StringField("subsUserName", 10, 35, &S::setSubsUserName, &S::subsUserName),
@@ -103,7 +102,7 @@ std::vector<Field> Fields() {
       WordField("userLanguage", 118, &S::setUserLanguage, &S::userLanguage),
       FlagSetField(0, 120),
       FlagSetField(3, 123),
-      {"userSex", 124, 1, [](const S& r) { r.setUserSex(2); },
+      {"userSex", 124, 1, [](S& r) { r.setUserSex(2); },
        [](const S& r) { return r.userSex() == 2; }},
       WordField("userGroup", 125, &S::setUserGroup, &S::userGroup),
       WordField("lastSetSecurity", 127, &S::setLastSetSecurity, &S::lastSetSecurity),
@@ -114,7 +113,7 @@ std::vector<Field> Fields() {
       LongField("userDownloads", 148, &S::setUserDownloads, &S::userDownloads),
       LongField("userUploadsK", 152, &S::setUserUploadsK, &S::userUploadsK),
       LongField("userDownloadsK", 156, &S::setUserDownloadsK, &S::userDownloadsK),
-      {"userRecordNo", 160, 2, [](const S& r) { r.setUserRecordNo(-2); },
+      {"userRecordNo", 160, 2, [](S& r) { r.setUserRecordNo(-2); },
        [](const S& r) { return r.userRecordNo() == -2; }},
       StringField("lastSessionMark", 162, 30, &S::setLastSessionMark, &S::lastSessionMark),
       FlagField("userExcluded", 193, &S::setUserExcluded, &S::userExcluded),

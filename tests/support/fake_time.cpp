@@ -39,21 +39,21 @@ std::filesystem::path LibFaketimePath() {
   return {};
 }
 
-std::vector<std::pair<std::string, std::string>> FakeTimeVariables(const std::string& spec) {
+std::vector<std::pair<std::string, std::string>> FakeTimeVariables(const std::string& moment) {
   const std::filesystem::path library = LibFaketimePath();
   if (library.empty()) return {};
   const std::string preload = Environment("LD_PRELOAD");
   const std::string asan = Environment("ASAN_OPTIONS");
   return {
       {"LD_PRELOAD", library.string() + (preload.empty() ? "" : ":" + preload)},
-      {"FAKETIME", spec},
+      {"FAKETIME", moment},
       {"ASAN_OPTIONS", asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"},
   };
 }
 
-std::string FakeTimeShellPrefix(const std::string& spec) {
+std::string FakeTimeShellPrefix(const std::string& moment) {
   std::string prefix;
-  for (const auto& [name, value] : FakeTimeVariables(spec)) {
+  for (const auto& [name, value] : FakeTimeVariables(moment)) {
     prefix += name + "=" + ShellQuoted(value) + " ";
   }
   return prefix;

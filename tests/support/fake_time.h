@@ -19,15 +19,15 @@ namespace kivo::test {
 // names another one.
 std::filesystem::path LibFaketimePath();
 
-// The variables (name, value) that make a child run under libfaketime at `spec`, in
+// The variables (name, value) that make a child run under libfaketime at `moment`, in
 // libfaketime's FAKETIME format ("@2026-12-05 10:00:00 x1000": starting at that moment,
 // running a thousand times as fast): LD_PRELOAD with the library before any preload the test
 // itself runs with, FAKETIME, and the option that lets a sanitizer build accept a library
 // preloaded ahead of its runtime. Empty when libfaketime is not installed.
-std::vector<std::pair<std::string, std::string>> FakeTimeVariables(const std::string& spec);
+std::vector<std::pair<std::string, std::string>> FakeTimeVariables(const std::string& moment);
 
 // The same variables as words for a shell command line ("NAME='value' ..." with a blank at
 // the end), so that only the command they stand before runs under libfaketime.
-std::string FakeTimeShellPrefix(const std::string& spec);
+std::string FakeTimeShellPrefix(const std::string& moment);
 
 }  // namespace kivo::test

@@ -137,7 +137,7 @@ TEST(Conversion, AnOversizedLengthByteIsCutToTheFieldWidth) {
   const std::vector<uint8_t> now = Convert(old);
   KivoConfig result;
   result.SetImage(now);
-  const MessageConfig m = result.message(ConfigKind::kMonthly, 2);
+  MessageConfig m = result.message(ConfigKind::kMonthly, 2);
   EXPECT_EQ(now[NewMidnightSlot(2, 2) + 77], 60);
   ASSERT_EQ(m.subject().size(), 60u);
   EXPECT_EQ(m.subject().substr(0, 10), "1234567890");

@@ -49,9 +49,13 @@ class ScreenClock : public Clock {
   const MemoryScreen& screen_;
 };
 
+// The files of the directory, less the run lock file, which the updater makes when missing and
+// which stays by design.
 std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename() != "KIVO.LCK") names.insert(entry.path().filename());
+  }
   return names;
 }
 

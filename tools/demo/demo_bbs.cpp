@@ -55,7 +55,7 @@ ConfigBuilder SampleConfig() {
 
   config.sysopMessage(ConfigKind::kWelcome, 1, kReports, "SYSWELC.MSG")
       .userMessage(ConfigKind::kWelcome, 1, kWelcomeArea, "WELCOME.MSG")
-      .slot(ConfigKind::kWelcome, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kWelcome, 1, [](MessageConfig& m) {
         m.setSecLevelAction('C');
         m.setSecLevelValue(20);
       });
@@ -65,20 +65,20 @@ ConfigBuilder SampleConfig() {
       .userMessage(ConfigKind::kCarrierDrop, 1, kUserMail, "DROP.MSG");
   config.sysopMessage(ConfigKind::kWatchdog, 1, kReports, "SYSWDOG.MSG")
       .userMessage(ConfigKind::kWatchdog, 1, kUserMail, "WATCHDOG.MSG")
-      .slot(ConfigKind::kWatchdog, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kWatchdog, 1, [](MessageConfig& m) {
         m.setSubject("Somebody tried your password");
         m.setCoSysopFeature(true);
         m.setCoSysops(1, kCoSysop);
       });
   config.sysopMessage(ConfigKind::kTimesOn, 1, kReports, "SYSTIMES.MSG")
       .userMessage(ConfigKind::kTimesOn, 1, kUserMail, "TIMESON.MSG")
-      .slot(ConfigKind::kTimesOn, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kTimesOn, 1, [](MessageConfig& m) {
         m.setCount(100);
         m.setSubject("Call number %CALLS%!");
       });
   config.sysopMessage(ConfigKind::kKeyword, 1, kReports, "SYSKEYWD.MSG")
       .userMessage(ConfigKind::kKeyword, 1, kUserMail, "KEYWORD.MSG")
-      .slot(ConfigKind::kKeyword, 1, [](const MessageConfig& m) {
+      .slot(ConfigKind::kKeyword, 1, [](MessageConfig& m) {
         m.setKeyword("Sysop paged");
         m.setSubject("Sorry I missed your page");
       });
