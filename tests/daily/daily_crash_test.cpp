@@ -1,9 +1,10 @@
-// A daily pass cut short at every file operation in turn, and taken up by the next run: the
-// engine runs in a forked child (the fault hook of platform/file_faults.h armed there), then
-// once more to its end, and the day's messages must each be there once, but for the one
-// message the interruption may have lost or doubled. Also: a full disk in the middle of a pass
-// and the run after it, a run-time error of the engine's own files, and a pass whose owner is
-// still alive, which another run leaves alone.
+// A daily pass cut short, and taken up by the next run. At every change of a file in turn the
+// engine, in a forked child (the fault hook of platform/file_faults.h armed there), is killed
+// or meets an input/output error; then it runs once more to its end, and the day's messages
+// must each be there once, but for the one message the interruption may have lost or doubled.
+// Also: a full disk in the middle of a pass and the run after it, a pass whose owner is still
+// alive, which another run leaves alone, and the built kivo killed at random moments of an
+// "@all" pass to a few thousand users.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@
 #include "platform/file_faults.h"
 #include "platform/temporary_file.h"
 #include "tests/daily/daily_bbs.h"
+#include "tests/support/test_bbs.h"
+#include "tools/jam_reader.h"
 
 namespace kivo::test {
 namespace {
@@ -253,6 +257,20 @@ TEST_F(DailyCrash, AFailingWriteAnywhereIsFinishedByTheNextRun) {
   }
 }
 
+// The run killed before each write, commit, truncation and rename of the pass in turn, as a
+// power cut or a kill would stop it: the next run finishes the pass.
+TEST_F(DailyCrash, AKillAnywhereIsFinishedByTheNextRun) {
+  const TreeImage fixture(bbs_.drive());
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    fixture.Restore();
+    const ChildEnd run = RunEngineInChild(bbs_, [n] { ArmFileCrash(kChanges, n); });
+    CheckFinishedPass(bbs_);
+    if (!WIFSIGNALED(run.status)) break;
+    if (HasFailure()) return;
+  }
+}
+
 // A pass taken up after a kill, and finished: a third run on the same day posts nothing.
 TEST_F(DailyCrash, APassTakenUpAndFinishedIsNotTakenUpAgain) {
   const ChildEnd run = RunEngineInChild(bbs_, [] { ArmFileCrash({FileOp::kSync}, 10); });
@@ -312,6 +330,80 @@ TEST_F(DailyCrash, APassWithALiveOwnerIsLeftAlone) {
   }
   CheckFinishedPass(bbs_);
   EXPECT_EQ(PostedMessages(bbs_), ExpectedMessages()) << Describe(PostedMessages(bbs_));
+}
+
+// A daily "@all" pass to a few thousand users, killed at random moments, each kill followed by
+// another run, until a run ends by itself: in the end every user has one message, but for one
+// missing or doubled per kill, and the report (into a JAM base, which keeps a text of any
+// length) lists every user once.
+TEST(DailyKills, APassKilledAtRandomMomentsIsFinishedOnceByTheRunsAfter) {
+  constexpr int kManyUsers = 3000;
+  constexpr int kMaxKills = 12;
+  DailyBbs bbs(FastScratchBase());
+  const std::filesystem::path reports = bbs.drive() / "RA" / "REPORTS";
+  std::filesystem::create_directories(reports);
+  MakeEmptyJamBase(reports / "scan");
+  bbs.WriteTemplate("USER.MSG", {"Hello %USERNAME%"});
+  bbs.WriteTemplate("SCANRPT.MSG", {"Sent to:", "%WHOTO%"});
+  bbs.WriteConfig([](ConfigBuilder& c) {
+    c.sysopMessage(ConfigKind::kMonthly, 1, "JC:\\RA\\REPORTS\\SCAN", "SCANRPT.MSG")
+        .userMessage(ConfigKind::kMonthly, 1, "", "USER.MSG")
+        .slot(ConfigKind::kMonthly, 1, [](MessageConfig& m) {
+          m.setPostDay(24);
+          m.setPostTo("@all");
+        });
+  });
+  std::vector<UserSpec> users;
+  std::vector<std::string> names;
+  for (int i = 0; i < kManyUsers; ++i) {
+    names.push_back("User " + std::to_string(i));
+    users.push_back({.name = names.back()});
+  }
+  bbs.WriteUsers(users);
+  bbs.SetUpOn(DayBefore(kPassDate));
+
+  // The moments are random but the same in every run of the test; where they strike depends on
+  // the machine's speed, and the checks hold wherever that is.
+  std::mt19937 random(19);
+  std::uniform_int_distribution<int> moment(20'000, 400'000);  // microseconds
+  int kills = 0;
+  bool finished = false;
+  while (!finished) {
+    const bool lastOne = kills == kMaxKills;
+    const KivoResult run = lastOne
+                               ? bbs.RunOn(kPassDate)
+                               : bbs.RunOn(kPassDate, std::chrono::microseconds(moment(random)));
+    if (run.killed) {
+      ++kills;
+      continue;
+    }
+    ASSERT_TRUE(ExitedWith(run, 0));
+    finished = true;
+  }
+
+  std::map<std::string, int> posts;
+  for (const HudsonMessage& m : bbs.Board(kUserBoard)) ++posts[m.to];
+  int deviation = 0;
+  for (const std::string& name : names) deviation += std::abs(posts[name] - 1);
+  for (const auto& [to, count] : posts) {
+    if (std::find(names.begin(), names.end(), to) == names.end()) deviation += count;
+  }
+  const readers::JamBase scan = readers::ReadJamBase(reports / "scan");
+  EXPECT_TRUE(scan.consistent()) << scan.ProblemsText();
+  deviation += std::abs(static_cast<int>(scan.messages.size()) - 1);
+  EXPECT_LE(deviation, kills) << kills << " kills";
+  std::vector<std::string> listed = {"Sent to:"};
+  listed.insert(listed.end(), names.begin(), names.end());
+  for (const readers::JamMessage& report : scan.messages) {
+    std::vector<std::string> lines = TextLines(report.text);
+    ASSERT_GT(lines.size(), listed.size());
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(listed.size())),
+        listed);
+  }
+  EXPECT_TRUE(NoLeftovers(bbs));
+  const ScopedCwd inWork(bbs.work());
+  EXPECT_FALSE(DailyProgress::AnyUnfinishedPass());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,6 +25,9 @@ struct KivoRun {
   std::map<std::string, std::optional<std::string>> env;
   std::vector<std::string> args;
   std::string fakeTime = kFakeStart;  // empty: the real clock
+  // Kills the program with SIGKILL this long after its start when it still runs, as a power
+  // cut or a kill would stop it (crash tests choose the moment).
+  std::optional<std::chrono::microseconds> killAfter = {};
 };
 
 struct KivoResult {
@@ -33,6 +37,7 @@ struct KivoResult {
   std::vector<std::string> text;        // the screen's 25 rows, code page 437
   std::vector<std::string> attributes;  // 25 rows of two hex digits a cell
   bool hasScreen = false;               // the dump was written
+  bool killed = false;                  // killAfter struck before the program ended
 
   // The text of a row from a column on (both 1-based); "" past the row's end.
   std::string TextAt(int column, int row) const;
