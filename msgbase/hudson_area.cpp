@@ -262,13 +262,6 @@ bool HudsonArea::ReleaseLock() {
   return LockTaken(unlocked);
 }
 
-bool HudsonArea::UnlockBase() {
-  if (!locked_) return true;
-  bool written = WriteCounters() && files_[kInfo].Commit().ok();
-  bool released = ReleaseLock();
-  return written && released;
-}
-
 void HudsonArea::SetDestAddress(const FidoAddress& address) {
   header_->setDestZone(static_cast<uint8_t>(address.zone));
   header_->setDestNet(address.net);

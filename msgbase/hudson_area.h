@@ -100,8 +100,6 @@ class HudsonArea final : public MessageArea {
   [[nodiscard]] ResultCode MakeMissingFiles(SharedFile& info, std::vector<int>* made);
   // Takes the update lock and re-reads the counters.
   [[nodiscard]] bool LockBase();
-  // Writes the counters back, commits them and releases the lock.
-  [[nodiscard]] bool UnlockBase();
 
   // The rendering slots of MessageArea.
   // Empty text, export not pending, header zero with time "00:00", date "00-00-00" and names

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "platform/dos_error.h"
 
@@ -120,25 +120,28 @@ ResultCode CutHeaderTail(const JamBaseFiles& files, int64_t jhrSize, int64_t rec
   if (ResultCode r = EndOfLastIndexedHeader(files, jhrSize, records, at); !r.ok()) return r;
   // The number the next message gets: no index record has given it yet.
   const uint64_t unnumbered = uint64_t{baseNumber} + static_cast<uint64_t>(records);
-  std::optional<uint64_t> cutAt;
+  constexpr uint64_t kNoCut = UINT64_MAX;
+  uint64_t cutAt = kNoCut;
+  int unnamed = 0;  // headers from cutAt on
   while (at < static_cast<uint64_t>(jhrSize)) {
     HeaderLook look;
     if (ResultCode r = LookAtHeader(files.jhr, jhrSize, at, look); !r.ok()) return r;
     if (look.kind == HeaderLook::kNoHeader) return ResultCode::Success();  // not ours to judge
-    if (look.kind == HeaderLook::kCutShort) {
-      if (!cutAt) cutAt = at;
-      break;
-    }
-    if (look.number >= unnumbered) {
-      if (!cutAt) cutAt = at;
+    if (look.kind == HeaderLook::kCutShort || look.number >= unnumbered) {
+      if (cutAt == kNoCut) cutAt = at;
+      ++unnamed;
+      if (look.kind == HeaderLook::kCutShort) break;
     } else {
-      cutAt.reset();  // a message of its own behind: nothing before it is cut
+      cutAt = kNoCut;  // a message of its own behind: nothing before it is cut
+      unnamed = 0;
     }
     at = look.end;
   }
-  if (!cutAt) return ResultCode::Success();
+  // One interrupted save leaves one header; more are no interrupted save (an index that lost
+  // records, say), and a tool that rebuilds the index may still want them.
+  if (cutAt == kNoCut || unnamed > 1) return ResultCode::Success();
   cut = true;
-  return files.jhr.Truncate(*cutAt);
+  return files.jhr.Truncate(cutAt);
 }
 
 // Step 3: the active messages the index names, deleted ones not counted.

@@ -18,12 +18,13 @@
 // The repair runs under the base's lock, before anything is appended (every save does it):
 // 1. A piece of an index record is cut, and so is the last index record when it names no
 //    whole header.
-// 2. Behind the end of the last header an index record names, the headers are walked: from
-//    the first one that is cut short or numbered at or above base number + index records (a
-//    number no index record has given), ".JHR" is cut, provided nothing behind it is a header
-//    with a number of its own; bytes that are no header stop the walk and stay. A header that
-//    an index slot names, or could name (a deleted message, one moved to the end of the file
-//    by an editor), is never cut.
+// 2. Behind the end of the last header an index record names, the headers are walked: the one
+//    header that is cut short or numbered at or above base number + index records (a number no
+//    index record has given) is cut, provided nothing behind it is a header with a number of
+//    its own; bytes that are no header stop the walk and stay, and so do two or more such
+//    headers (no interrupted save leaves them; a tool that rebuilds a lost index may want
+//    them). A header that an index slot names, or could name (a deleted message, one moved to
+//    the end of the file by an editor), is never cut.
 // 3. When anything was cut, the active count of the base header is counted afresh from the
 //    headers the index names (deleted ones not counted), the modification counter is raised,
 //    and the base header is written back, committed.

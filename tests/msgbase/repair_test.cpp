@@ -192,6 +192,22 @@ TEST_F(JamRepair, AnUnnamedHeaderAndAPieceOfAnIndexRecordAreCut) {
   EXPECT_EQ(base.header.activeMsgs, 3u);
 }
 
+// Two headers that no index record names are no interrupted save (an index that lost records,
+// say): they stay for whoever rebuilds the index.
+TEST_F(JamRepair, MoreThanOneUnnamedHeaderStays) {
+  uint32_t offset = 0;
+  std::vector<uint8_t> jhr = Bytes(".jhr");
+  for (uint32_t number : {12u, 13u}) {
+    std::vector<uint8_t> lost = HeaderBytes(1, offset);
+    PutU32(lost, 48, number);
+    Append(jhr, lost);
+  }
+  Put(".jhr", jhr);
+  const readers::JamBase base = ExpectThreeWholeMessages();
+  ASSERT_EQ(base.messages.size(), 3u);
+  EXPECT_EQ(base.messages[2].headerOffset, jhr.size());
+}
+
 // Whatever a complete message has stays: a deleted message whose index slot was emptied, and a
 // header an editor moved to the end of the file (named by an earlier index record), and bytes
 // that are no header at all.
