@@ -135,47 +135,57 @@ ResultCode RepairInterruptedSave(const HudsonBaseFiles& files, MsgInfoRecord& co
   const int64_t toIndexes = toIdxSize / static_cast<int64_t>(MsgToIdxRecord::kSize);
   const int64_t whole = std::min({headers, indexes, toIndexes});
   if (std::max({headers, indexes, toIndexes}) - whole > 1) return msgbase::kInconsistentBase;
+  const bool cutNeeded = hdrSize != whole * static_cast<int64_t>(MsgHdrRecord::kSize) ||
+                         idxSize != whole * static_cast<int64_t>(MsgIdxRecord::kSize) ||
+                         toIdxSize != whole * static_cast<int64_t>(MsgToIdxRecord::kSize);
+
+  OwnedRecord<MsgHdrRecord> last;
+  if (whole > 0) {
+    if (ResultCode r = ReadAt(files.hdr, static_cast<uint64_t>(whole - 1) * MsgHdrRecord::kSize,
+                              last.bytes().data(), MsgHdrRecord::kSize);
+        !r.ok()) {
+      return r;
+    }
+  }
+  const bool behind = whole > 0 && last->msgNum() > counters.highMsg();
+
+  // The steps go in an order that a repair killed half way leaves the evidence for the next
+  // one: the export lists, then the counters, and the records last.
+  // 2. Export entries naming records that are no more (or never were), and the one a last
+  //    message whose counters were missing may lack.
+  ResultCode r;
+  for (const char* list : {"ECHOMAIL.BBS", "NETMAIL.BBS"}) {
+    if (r.ok()) r = CutDanglingExportEntries(std::string(files.directory) + list, whole);
+  }
+  if (r.ok() && behind) {
+    if (const char* list = ExportListOf(last.view())) {
+      r = EnsureExportEntry(std::string(files.directory) + list, static_cast<uint16_t>(whole - 1));
+    }
+  }
+  if (!r.ok()) return r;
+
+  // 3. Counters that do not count what the whole messages hold.
+  if (cutNeeded || behind) {
+    OwnedRecord<MsgInfoRecord> fresh;
+    std::copy(counters.bytes().begin(), counters.bytes().end(), fresh.bytes().begin());
+    if (r = CountAfresh(files.hdr, whole, fresh.view()); !r.ok()) return r;
+    if (!std::equal(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin())) {
+      r = files.info.Seek(0);
+      if (r.ok()) r = files.info.Write(fresh.bytes().data(), MsgInfoRecord::kSize);
+      if (r.ok()) r = files.info.Commit();
+      if (!r.ok()) return r;
+      std::copy(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin());
+    }
+  }
 
   // 1. The records of the message that was not completed.
   bool cut = false;
-  ResultCode r =
-      CutBack(files.hdr, hdrSize, whole * static_cast<int64_t>(MsgHdrRecord::kSize), cut);
+  r = CutBack(files.hdr, hdrSize, whole * static_cast<int64_t>(MsgHdrRecord::kSize), cut);
   if (r.ok()) {
     r = CutBack(files.toIdx, toIdxSize, whole * static_cast<int64_t>(MsgToIdxRecord::kSize), cut);
   }
   if (r.ok()) {
     r = CutBack(files.idx, idxSize, whole * static_cast<int64_t>(MsgIdxRecord::kSize), cut);
-  }
-  // 2. Export entries naming records that are no more (or never were).
-  for (const char* list : {"ECHOMAIL.BBS", "NETMAIL.BBS"}) {
-    if (r.ok()) r = CutDanglingExportEntries(std::string(files.directory) + list, whole);
-  }
-  if (!r.ok()) return r;
-
-  // 3. Counters that do not count what the headers hold.
-  OwnedRecord<MsgHdrRecord> last;
-  if (whole > 0) {
-    r = ReadAt(files.hdr, static_cast<uint64_t>(whole - 1) * MsgHdrRecord::kSize,
-               last.bytes().data(), MsgHdrRecord::kSize);
-    if (!r.ok()) return r;
-  }
-  const bool behind = whole > 0 && last->msgNum() > counters.highMsg();
-  if (!cut && !behind) return ResultCode::Success();
-
-  OwnedRecord<MsgInfoRecord> fresh;
-  std::copy(counters.bytes().begin(), counters.bytes().end(), fresh.bytes().begin());
-  if (r = CountAfresh(files.hdr, whole, fresh.view()); !r.ok()) return r;
-  if (!std::equal(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin())) {
-    r = files.info.Seek(0);
-    if (r.ok()) r = files.info.Write(fresh.bytes().data(), MsgInfoRecord::kSize);
-    if (r.ok()) r = files.info.Commit();
-    if (!r.ok()) return r;
-    std::copy(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin());
-  }
-  if (behind) {
-    if (const char* list = ExportListOf(last.view())) {
-      r = EnsureExportEntry(std::string(files.directory) + list, static_cast<uint16_t>(whole - 1));
-    }
   }
   return r;
 }

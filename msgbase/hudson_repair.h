@@ -30,6 +30,8 @@
 //    and per board; the highest number is raised to the headers' highest, never lowered) and
 //    written back, committed. A last message whose counters were missing and which waits for
 //    export (its unmoved-outgoing bit set) gets its export entry when its list lacks one.
+// The steps are done in the order 2, 3, 1, so that a repair killed half way leaves what the next
+// repair needs to see: the records it cuts are the evidence for the counters it writes.
 // Orphaned text blocks stay where they are. The files keep the layout every reader expects;
 // nothing but what an interrupted save appended is removed.
 #pragma once

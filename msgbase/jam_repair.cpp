@@ -69,12 +69,14 @@ ResultCode ReadIndexRecord(SharedFile& jdx, int64_t recordNo, OwnedRecord<IndexR
   return r;
 }
 
-// Step 1: a piece of an index record, and a last record that names no whole header.
-ResultCode CutIndexTail(const JamBaseFiles& files, int64_t jhrSize, int64_t& records, bool& cut) {
+// Step 1: a piece of an index record, and a last record that names no whole header. Sets
+// `records` to the index records that stay and `keep` to the bytes of ".JDX" they take.
+ResultCode PlanIndexCut(const JamBaseFiles& files, int64_t jhrSize, int64_t& records,
+                        int64_t& keep) {
   int64_t jdxSize = 0;
   if (ResultCode r = files.jdx.GetSize(jdxSize); !r.ok()) return r;
   records = jdxSize / kIndexSize;
-  int64_t keep = records * kIndexSize;
+  keep = records * kIndexSize;
   if (records > 0) {
     OwnedRecord<IndexRecord> last;
     if (ResultCode r = ReadIndexRecord(files.jdx, records - 1, last); !r.ok()) return r;
@@ -89,9 +91,7 @@ ResultCode CutIndexTail(const JamBaseFiles& files, int64_t jhrSize, int64_t& rec
       }
     }
   }
-  if (keep == jdxSize) return ResultCode::Success();
-  cut = true;
-  return files.jdx.Truncate(static_cast<uint64_t>(keep));
+  return ResultCode::Success();
 }
 
 // Where the walk for headers no index record names starts: behind the last header the index
@@ -113,9 +113,11 @@ ResultCode EndOfLastIndexedHeader(const JamBaseFiles& files, int64_t jhrSize, in
   return ResultCode::Success();
 }
 
-// Step 2: headers of an interrupted save behind the last one the index names.
-ResultCode CutHeaderTail(const JamBaseFiles& files, int64_t jhrSize, int64_t records,
-                         uint32_t baseNumber, bool& cut) {
+// Step 2: the header of an interrupted save behind the last one the index names. Sets `keep`
+// to the bytes of ".JHR" that stay.
+ResultCode PlanHeaderCut(const JamBaseFiles& files, int64_t jhrSize, int64_t records,
+                         uint32_t baseNumber, int64_t& keep) {
+  keep = jhrSize;
   uint64_t at = 0;
   if (ResultCode r = EndOfLastIndexedHeader(files, jhrSize, records, at); !r.ok()) return r;
   // The number the next message gets: no index record has given it yet.
@@ -139,9 +141,8 @@ ResultCode CutHeaderTail(const JamBaseFiles& files, int64_t jhrSize, int64_t rec
   }
   // One interrupted save leaves one header; more are no interrupted save (an index that lost
   // records, say), and a tool that rebuilds the index may still want them.
-  if (cutAt == kNoCut || unnamed > 1) return ResultCode::Success();
-  cut = true;
-  return files.jhr.Truncate(cutAt);
+  if (cutAt != kNoCut && unnamed == 1) keep = static_cast<int64_t>(cutAt);
+  return ResultCode::Success();
 }
 
 // Step 3: the active messages the index names, deleted ones not counted.
@@ -173,18 +174,19 @@ ResultCode CountActive(const JamBaseFiles& files, int64_t jhrSize, int64_t recor
 }  // namespace
 
 ResultCode RepairInterruptedSave(const JamBaseFiles& files, BaseHeader& baseHeader) {
-  int64_t jhrSize = 0;
+  int64_t jhrSize = 0, jdxSize = 0;
   if (ResultCode r = files.jhr.GetSize(jhrSize); !r.ok()) return r;
-  bool cut = false;
-  int64_t records = 0;
-  if (ResultCode r = CutIndexTail(files, jhrSize, records, cut); !r.ok()) return r;
-  if (ResultCode r = CutHeaderTail(files, jhrSize, records, baseHeader.baseMsgNum(), cut);
+  if (ResultCode r = files.jdx.GetSize(jdxSize); !r.ok()) return r;
+  int64_t records = 0, jdxKeep = 0, jhrKeep = 0;
+  if (ResultCode r = PlanIndexCut(files, jhrSize, records, jdxKeep); !r.ok()) return r;
+  if (ResultCode r = PlanHeaderCut(files, jhrSize, records, baseHeader.baseMsgNum(), jhrKeep);
       !r.ok()) {
     return r;
   }
-  if (!cut) return ResultCode::Success();
+  if (jdxKeep == jdxSize && jhrKeep == jhrSize) return ResultCode::Success();
 
-  if (ResultCode r = files.jhr.GetSize(jhrSize); !r.ok()) return r;
+  // 3. The counters first, the cuts after them: a repair killed half way leaves the records it
+  // cuts, which the next repair sees again.
   uint32_t active = 0;
   if (ResultCode r = CountActive(files, jhrSize, records, active); !r.ok()) return r;
   baseHeader.setActiveMsgs(active);
@@ -192,6 +194,8 @@ ResultCode RepairInterruptedSave(const JamBaseFiles& files, BaseHeader& baseHead
   ResultCode r = files.jhr.Seek(0);
   if (r.ok()) r = files.jhr.Write(baseHeader.bytes().data(), BaseHeader::kSize);
   if (r.ok()) r = files.jhr.Commit();
+  if (r.ok() && jdxKeep != jdxSize) r = files.jdx.Truncate(static_cast<uint64_t>(jdxKeep));
+  if (r.ok() && jhrKeep != jhrSize) r = files.jhr.Truncate(static_cast<uint64_t>(jhrKeep));
   return r;
 }
 

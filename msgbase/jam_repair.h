@@ -28,8 +28,9 @@
 // 3. When anything was cut, the active count of the base header is counted afresh from the
 //    headers the index names (deleted ones not counted), the modification counter is raised,
 //    and the base header is written back, committed.
-// Orphaned text stays where it is. Nothing but what an interrupted save appended is removed,
-// and the files keep the layout every reader expects.
+// The counters are written before anything is cut, so that a repair killed half way leaves
+// what the next repair needs to see. Orphaned text stays where it is. Nothing but what an
+// interrupted save appended is removed, and the files keep the layout every reader expects.
 #pragma once
 
 #include "msgbase/jam_records.h"

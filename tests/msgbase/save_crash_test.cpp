@@ -131,21 +131,68 @@ class SaveCrash : public ::testing::TestWithParam<CrashCase> {
     return seen;
   }
 
-  // Runs the save of the message under test in a forked child, after `arm` there. True when
-  // the child was killed.
-  bool SaveInChild(const std::function<void()>& arm) {
+  // Runs the save of the message `subject` in a forked child, after `arm` there. True when the
+  // child was killed.
+  bool SaveInChild(const std::string& subject, const std::function<void()>& arm) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
       if (chdir(work_.c_str()) != 0) _exit(127);
       arm();
-      _exit(PostToArea(AreaId(), EchoPost("Interrupted", Case().longText)) == 0 ? 0 : 1);
+      _exit(PostToArea(AreaId(), EchoPost(subject, Case().longText)) == 0 ? 0 : 1);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "the save failed without a kill: " << status;
+    // A temporary file the dead writer left is ours, and the clean-up removes it.
+    (void)RemoveAbandonedTemporaryFiles(work_.string());
+    EXPECT_TRUE(fs::is_empty(work_)) << "a file the clean-up does not know was left";
     return WIFSIGNALED(status);
+  }
+
+  // The message `subject` as a save that is not interrupted stores it.
+  Seen WholeMessage(const std::string& subject) {
+    MakeFixture();
+    EXPECT_FALSE(SaveInChild(subject, [] {}));
+    const std::vector<Seen> messages = Read();
+    return messages.empty() ? Seen{} : messages.back();
+  }
+
+  // After killed saves and one more save of "Next": the earlier messages unchanged, then some
+  // of `maybe` in their order, each one whole, then "Next", all numbered without a gap.
+  void CheckContinued(const std::vector<Seen>& earlier, const std::vector<Seen>& maybe) {
+    ASSERT_EQ(PostToArea(AreaId(), EchoPost("Next", false)), 0) << "the next save failed";
+    const std::vector<Seen> now = Read();
+    ASSERT_GE(now.size(), earlier.size() + 1);
+    EXPECT_EQ(std::vector<Seen>(now.begin(), now.begin() + static_cast<long>(earlier.size())),
+              earlier)
+        << "an earlier message changed";
+    EXPECT_EQ(now.back().subject, "Next");
+    size_t next = 0;
+    for (size_t i = earlier.size(); i + 1 < now.size(); ++i) {
+      while (next < maybe.size() && maybe[next].subject != now[i].subject) ++next;
+      ASSERT_LT(next, maybe.size()) << "a message too many: " << now[i];
+      const Seen& whole = maybe[next++];
+      EXPECT_TRUE(now[i].to == whole.to && now[i].text == whole.text) << "not whole: " << now[i];
+    }
+    for (size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].number, now[0].number + i) << "numbers not consecutive at " << i;
+    }
+    if (Case().format == Format::kJam) CheckThroughJamnntpd(now);
+  }
+
+  // Starts jamnntpd on the JAM base, when it is installed.
+  void StartJamnntpd() {
+    const PeerPrograms peers = PeerPrograms::Find();
+    if (Case().format != Format::kJam) return;
+    if (peers.WhyMissing(kNeedJamnntpd).empty()) {
+      fs::create_directories(tmp_ / "nntp");
+      server_.emplace(peers, tmp_ / "nntp",
+                      std::vector<JamNntpServer::Group>{{"CRASH.TEST", dir_ / "echo"}});
+    } else if (MissingPeersFail()) {
+      ADD_FAILURE() << peers.WhyMissing(kNeedJamnntpd);
+    }
   }
 
   // jamnntpd, when installed, serves every message of the JAM base with its number.
@@ -172,55 +219,45 @@ class SaveCrash : public ::testing::TestWithParam<CrashCase> {
 };
 
 TEST_P(SaveCrash, AKillBeforeAnyChangeLeavesABaseTheNextSaveContinues) {
-  // The message as a save that is not interrupted stores it.
-  ASSERT_NO_FATAL_FAILURE(MakeFixture());
-  ASSERT_FALSE(SaveInChild([] {}));
-  const std::vector<Seen> whole = Read();
-  ASSERT_FALSE(whole.empty());
-  const Seen interrupted = whole.back();
+  const Seen interrupted = WholeMessage("Interrupted");
   ASSERT_EQ(interrupted.subject, "Interrupted");
-
-  const PeerPrograms peers = PeerPrograms::Find();
-  if (Case().format == Format::kJam && peers.WhyMissing(kNeedJamnntpd).empty()) {
-    fs::create_directories(tmp_ / "nntp");
-    server_.emplace(peers, tmp_ / "nntp",
-                    std::vector<JamNntpServer::Group>{{"CRASH.TEST", dir_ / "echo"}});
-  } else if (Case().format == Format::kJam && MissingPeersFail()) {
-    FAIL() << peers.WhyMissing(kNeedJamnntpd);
-  }
-
+  ASSERT_NO_FATAL_FAILURE(StartJamnntpd());
   int kills = 0;
   for (uint64_t n = 1;; ++n) {
     SCOPED_TRACE("killed before change " + std::to_string(n));
     ASSERT_LT(n, 1000u);
     ASSERT_NO_FATAL_FAILURE(MakeFixture());
     const std::vector<Seen> earlier = Case().newBase ? std::vector<Seen>{} : Read();
-    const bool killed = SaveInChild([n] { ArmFileCrash(kChanges, n); });
-    if (killed) ++kills;
-    // A temporary file the dead writer left is ours, and the clean-up removes it.
-    (void)RemoveAbandonedTemporaryFiles(work_.string());
-    EXPECT_TRUE(fs::is_empty(work_)) << "a file the clean-up does not know was left";
-
-    ASSERT_EQ(PostToArea(AreaId(), EchoPost("Next", false)), 0) << "the next save failed";
-    const std::vector<Seen> now = Read();
-    ASSERT_GE(now.size(), earlier.size() + 1);
-    EXPECT_EQ(std::vector<Seen>(now.begin(), now.begin() + static_cast<long>(earlier.size())),
-              earlier)
-        << "an earlier message changed";
-    const size_t added = now.size() - earlier.size();
-    ASSERT_LE(added, 2u);
-    if (added == 2) {
-      Seen whole2 = now[earlier.size()];
-      EXPECT_EQ(whole2, interrupted) << "the interrupted message is not whole";
-    }
-    EXPECT_EQ(now.back().subject, "Next");
-    for (size_t i = 0; i < now.size(); ++i) {
-      EXPECT_EQ(now[i].number, now[0].number + i) << "numbers not consecutive at " << i;
-    }
-    if (Case().format == Format::kJam) CheckThroughJamnntpd(now);
+    const bool killed = SaveInChild("Interrupted", [n] { ArmFileCrash(kChanges, n); });
+    kills += killed;
+    CheckContinued(earlier, {interrupted});
     if (HasFailure() || !killed) break;
   }
   EXPECT_GT(kills, 5);
+}
+
+// The writer after a kill is killed in turn at the first changes of its save (its repair and
+// what follows): the one after it finishes the repair.
+TEST_P(SaveCrash, AKillDuringTheRepairLeavesItToTheWriterAfter) {
+  const Seen interrupted = WholeMessage("Interrupted");
+  const Seen second = WholeMessage("Second");
+  for (uint64_t n = 1;; ++n) {
+    ASSERT_LT(n, 1000u);
+    ASSERT_NO_FATAL_FAILURE(MakeFixture());
+    const std::vector<Seen> earlier = Case().newBase ? std::vector<Seen>{} : Read();
+    if (!SaveInChild("Interrupted", [n] { ArmFileCrash(kChanges, n); })) break;
+    const auto left = SnapshotDir(dir_);
+    for (uint64_t m = 1; m <= 3; ++m) {
+      SCOPED_TRACE("killed before change " + std::to_string(n) + ", then before change " +
+                   std::to_string(m) + " of the next save");
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      for (const auto& [name, bytes] : left) WriteFileBytes(dir_ / name, bytes);
+      (void)SaveInChild("Second", [m] { ArmFileCrash(kChanges, m); });
+      CheckContinued(earlier, {interrupted, second});
+      if (HasFailure()) return;
+    }
+  }
 }
 
 // A commit that fails, each in turn: the save answers the failure and every file of the base
