@@ -52,7 +52,8 @@ void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig
   auto post = [&](uint8_t copy, const std::string& addressee) {
     unit.Post(copy, [&] {
       state.setReportTo(addressee);
-      PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+      PostThroughStateFile(ctx.state,
+                           [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
     });
   };
   post(0, ctx.config.main().setup().sysopName());

@@ -21,7 +21,8 @@ void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& 
   auto post = [&](uint8_t copy, std::string_view addressee) {
     unit.Post(copy, [&] {
       state.setReportTo(addressee);
-      PostThroughStateFile(ctx.state, [&] { PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+      PostThroughStateFile(ctx.state,
+                           [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
     });
   };
   post(0, sysopName);
@@ -36,7 +37,8 @@ void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& 
 
 void PostUserPart(RunContext& ctx, MessageKind kind, const DailyUnit& unit) {
   unit.Post(DailyMark::kUserCopy, [&] {
-    PostThroughStateFile(ctx.state, [&] { PostUserMessage(kind, ctx.nodeString, ctx.screen); });
+    PostThroughStateFile(ctx.state,
+                         [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString, ctx.screen); });
   });
 }
 

@@ -9,7 +9,6 @@
 #include "common/text_utils.h"
 #include "engine/daily_progress.h"
 #include "engine/engine_log.h"
-#include "engine/fatal_error.h"
 #include "engine/name_list_file.h"
 #include "engine/posting/conditions.h"
 #include "engine/posting/posting.h"
@@ -29,17 +28,11 @@ constexpr std::string_view kNoBirthdaysText = "No Birthday messages to send toda
 constexpr std::string_view kNoSubscriptionsText = "No Subscription messages to send today...";
 constexpr std::string_view kNobodyText = "No Users meet conditions for message...";
 constexpr std::string_view kResetText = "Reseting Upload/Download counters";
+constexpr std::string_view kNotResetText = "Upload/Download counters NOT reset.";
 
 void ShowRecord(EngineScreen& screen, int64_t recordNo) {
   screen.ShowAction(kScanningUsersText);
   screen.ShowResult("Reading user record #" + std::to_string(recordNo));
-}
-
-// Opens USERS.BBS for a scan; the error screen 8 and the end of the run when it cannot be.
-void OpenUsersOrEnd(EngineScreen& screen, UsersFile& users, std::string_view usersPath) {
-  if (!users.Open(usersPath).ok()) {
-    FatalError(screen, 8);
-  }
 }
 
 // The users the state record can name: records 0 to kMaxUserRecordNo.
@@ -96,7 +89,7 @@ class BirthdayAndSubscriptionScan {
     }
 
     UsersFile users;
-    OpenUsersOrEnd(ctx_.screen, users, usersPath_);
+    OpenUsersOrEnd(users, usersPath_, ctx_.screen, ctx_.nodeString);
     if (resumed) {
       birthdays_.Resume(kBirthdayListFile, progress_.listLength());
     } else {
@@ -177,7 +170,8 @@ class BirthdayAndSubscriptionScan {
         birthdays_.Append(user.name());
         state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
         PostThroughStateFile(ctx_.state, [&] {
-          PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
+          ctx_.tally +=
+              PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
         });
       });
       state_.setBirthdayUserName("");
@@ -226,6 +220,8 @@ class BirthdayAndSubscriptionScan {
 
   // The subscription reset: the user's record read afresh (the message's actions may have
   // changed it), the transfer counters set to RemoteAccess's new-user credits, written back.
+  // A record that cannot be rewritten (a USERS.BBS the run may read but not write) is logged
+  // with the reason, and the scan goes on.
   void ResetTransferCounters(int64_t recordNo) {
     LogLine(LogType::kInfo, kResetText, ctx_.nodeString);
     const uint8_t files = ctx_.configRa->newUserUploadCredit();
@@ -236,7 +232,10 @@ class BirthdayAndSubscriptionScan {
       record.setUploadsK(kilobytes);
       record.setDownloadsK(0);
     });
-    if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "rewrite");
+    if (!rc.ok()) {
+      LogUserRecordFailure("write", recordNo, usersPath_, rc, kNotResetText, ctx_.nodeString);
+      ++ctx_.tally.failedRecordChanges;
+    }
     ReloadRunState(ctx_.state);
     SaveRunState(ctx_.state);
   }
@@ -291,7 +290,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
   }
 
   UsersFile users;
-  OpenUsersOrEnd(ctx.screen, users, usersPath);
+  OpenUsersOrEnd(users, usersPath, ctx.screen, ctx.nodeString);
   NameListFile recipients;
   if (resumed) {
     recipients.Resume(kScanListFile, progress.listLength());

@@ -301,7 +301,7 @@ TEST_F(DailyCrash, AFullDiskStopsThePassAndTheNextRunFinishesIt) {
   const auto error = std::find(log.begin(), log.end(), "Error saving User message!");
   ASSERT_NE(error, log.end());
   ASSERT_GE(log.end() - error, 5);
-  EXPECT_EQ(error[4], "The disk of the message base is full: H002C:\\RA\\MSGBASE\\");
+  EXPECT_EQ(error[4], "Reason: Hudson board 2 in C:\\RA\\MSGBASE\\: disk full");
   const size_t before = bbs_.Base().messages.size();
   EXPECT_GT(before, 0u);
   EXPECT_LT(before, 9u);

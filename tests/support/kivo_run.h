@@ -25,10 +25,21 @@ struct KivoRun {
   std::map<std::string, std::optional<std::string>> env;
   std::vector<std::string> args;
   std::string fakeTime = kFakeStart;  // empty: the real clock
+  // The program run: empty for the built `kivo`, else a built program named in KIVO_BIN_DIR
+  // ("kivoupd", "kivocfg").
+  std::string program = {};
+  // Where file modes must bind the program: a test running as root (which ignores them, as in
+  // CI) hands this tree to the unprivileged user kUnprivilegedUid (chown -R) and runs the
+  // program as that user; a test running as another user runs it as itself, whose own modes
+  // bind it already. Empty: the program runs as the test's user.
+  std::filesystem::path unprivilegedTree = {};
   // Kills the program with SIGKILL this long after its start when it still runs, as a power
   // cut or a kill would stop it (crash tests choose the moment).
   std::optional<std::chrono::microseconds> killAfter = {};
 };
+
+// The user (and group) an unprivileged run takes when the test runs as root: nobody.
+inline constexpr unsigned kUnprivilegedUid = 65534;
 
 struct KivoResult {
   int exitCode = -1;                    // -1 when the program did not end by itself
@@ -45,8 +56,8 @@ struct KivoResult {
   int AttributeAt(int column, int row) const;
 };
 
-// The built program (KIVO_BIN_DIR/kivo).
-std::filesystem::path KivoProgram();
+// The built program (KIVO_BIN_DIR/kivo), or another one of KIVO_BIN_DIR.
+std::filesystem::path KivoProgram(const std::string& name = "kivo");
 
 KivoResult RunKivo(const KivoRun& run);
 
