@@ -1,5 +1,7 @@
 #include "common/buffered_text_reader.h"
 
+#include "platform/dos_error.h"
+
 namespace kivo {
 
 namespace {
@@ -8,13 +10,15 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kEndOfFile = 26;
 }  // namespace
 
-bool BufferedTextReader::OpenReader(std::string_view dosPath) {
+bool BufferedTextReader::OpenReader(std::string_view dosPath, ResultCode* error) {
   if (file_.isOpen()) (void)file_.Close();
   count_ = 0;
   position_ = 0;
   endOfData_ = true;
   found_ = false;
-  if (!SharedFile::Open(dosPath, ShareMode::kReadOnly, file_).ok()) return false;
+  const ResultCode opened = SharedFile::Open(dosPath, ShareMode::kReadOnly, file_);
+  if (error != nullptr) *error = opened;
+  if (!opened.ok()) return false;
   endOfData_ = false;
   Fill();
   found_ = count_ > 0;
@@ -51,12 +55,13 @@ std::string BufferedTextReader::ReadLine() {
   return line;
 }
 
-bool BufferedTextReader::CloseReader() {
+bool BufferedTextReader::CloseReader(ResultCode* error) {
   count_ = 0;
   position_ = 0;
   endOfData_ = true;
-  if (!file_.isOpen()) return false;
-  return file_.Close().ok();
+  const ResultCode closed = file_.isOpen() ? file_.Close() : ResultCode(dos::kInvalidHandle);
+  if (error != nullptr) *error = closed;
+  return closed.ok();
 }
 
 }  // namespace kivo

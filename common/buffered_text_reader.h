@@ -38,8 +38,9 @@ class BufferedTextReader {
 
   // Opens the file read-only, deny none (with the share retries of SharedFile), and fills the
   // buffer; LineFound() is then true when the file holds at least one byte. An open reader is
-  // closed first. Answers false when the file cannot be opened.
-  bool OpenReader(std::string_view dosPath);
+  // closed first. Answers false when the file cannot be opened; `error`, when given, receives
+  // the open's code (0 on success).
+  bool OpenReader(std::string_view dosPath, ResultCode* error = nullptr);
 
   // The next line, without its line end. LineFound() tells whether the call found anything (a
   // line end or a character); the caller reads until it is false. Without an open file the
@@ -47,8 +48,9 @@ class BufferedTextReader {
   std::string ReadLine();
   bool LineFound() const { return found_; }
 
-  // Closes the file; true when that succeeded (false also when no file was open).
-  bool CloseReader();
+  // Closes the file; true when that succeeded (false also when no file was open, with
+  // `error`, when given, 6 invalid handle; otherwise it receives the close's code).
+  bool CloseReader(ResultCode* error = nullptr);
 
  private:
   void Fill();

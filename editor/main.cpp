@@ -18,10 +18,10 @@
 #include <string_view>
 
 #include "common/kivo_config.h"
+#include "common/program_info.h"
 #include "editor/reports/config_report.h"
 #include "editor/shell/editor_session.h"
 #include "editor/shell/help_viewer.h"
-#include "editor/shell/product.h"
 #include "editor/shell/shell_modules.h"
 #include "editor/shell/working_copy_claim.h"
 #include "editor/terminal/curses_keyboard.h"
@@ -92,7 +92,8 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
       return 0;
     }
     if (argument == "-V" || argument == "--version") {
-      std::printf("%.*s\n", static_cast<int>(kProductName.size()), kProductName.data());
+      // The version and the build, in the words the engine and the updater use.
+      std::fputs(VersionText("kivocfg").c_str(), stdout);
       return 0;
     }
     if (argument.starts_with("-")) return UsageError("unknown option " + std::string(argument));

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/engine_log.h"
-#include "engine/fatal_error.h"
 #include "engine/state_file.h"
 #include "engine/users_bbs.h"
 #include "platform/runtime_error.h"
@@ -15,9 +14,7 @@ bool LookUpCaller(RunContext& ctx) {
   ctx.screen.ShowAction(kScanningText);
   const std::string path = UsersBbsPath(ctx.configRa->msgBasePath());
   UsersFile users;
-  if (ResultCode rc = users.Open(path); !rc.ok()) {
-    FatalError(ctx.screen, 8);
-  }
+  OpenUsersOrEnd(users, path, ctx.screen, ctx.nodeString);
   int64_t recordNo = -1;
   OwnedUserRecord record;
   ResultCode rc = users.Find(state.userName(), recordNo, record.view());

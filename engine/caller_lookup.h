@@ -10,9 +10,9 @@ namespace kivo {
 // into the state record, KIVO.DAT is written, and the answer is true. Not found (also when the
 // only match lies beyond record kMaxUserRecordNo, which the state record cannot name): the
 // "User NOT found in userbase!" result, two warning lines, the four session state bytes 'X',
-// KIVO.DAT written, an empty log line, and the answer false. USERS.BBS that cannot be opened
-// shows error screen 8 and ends the run with exit code 0 (throws FatalExit(0)); a failed read
-// throws RuntimeError.
+// KIVO.DAT written, an empty log line, and the answer false. USERS.BBS is opened read only;
+// one that cannot be opened ends the run as OpenUsersOrEnd says (throws FatalExit); a failed
+// read throws RuntimeError.
 bool LookUpCaller(RunContext& ctx);
 
 }  // namespace kivo

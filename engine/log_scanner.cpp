@@ -94,8 +94,10 @@ std::string SessionMarkOf(std::string_view onLineLine) {
 
 std::string UploadNameOf(std::string_view uploadLine, uint8_t logStyle) {
   std::string name = RemovePrefix(uploadLine, PrefixLengthsOf(logStyle).upload);
-  while (name.find_first_of("\\] ") != std::string::npos) {
+  // A RemoteAccess run under DOS emulation on Linux may log host paths: "/" separates as "\\" does.
+  while (name.find_first_of("\\/] ") != std::string::npos) {
     CutThrough(name, '\\');
+    CutThrough(name, '/');
     CutThrough(name, ']');
     CutThrough(name, ' ');
   }

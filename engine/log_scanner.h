@@ -53,8 +53,9 @@ std::string CallerNameOf(std::string_view onLineLine, uint8_t logStyle);
 // The session mark: the first 29 characters of the "on-line at" line.
 std::string SessionMarkOf(std::string_view onLineLine);
 // The file name of an "Upload [" line: the prefix removed, then, as long as the text holds a
-// backslash, a "]" or a blank, everything up to and including the first backslash, then the
-// first "]", then the first blank; the rest is padded with blanks to 15 characters.
+// backslash, a slash, a "]" or a blank, everything up to and including the first backslash,
+// then the first slash, then the first "]", then the first blank (so a path is cut at its last
+// separator of either kind); the rest is padded with blanks to 15 characters.
 std::string UploadNameOf(std::string_view uploadLine, uint8_t logStyle);
 // The password of a password line: the prefix removed, then every trailing double quote;
 // "<Blank Entry>" when nothing is left.

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/kivo_config.h"
 #include "common/state_record.h"
 #include "engine/config_ra.h"
+#include "engine/posting/posting_tally.h"
 #include "engine/status_box.h"
 #include "platform/run_lock.h"
 #include "platform/screen_output.h"
@@ -42,6 +44,16 @@ struct RunContext {
   bool noCaller = false;         // the log holds no session
   bool externalDrop = false;     // the carrier dropped inside an external program
   bool incompleteLogon = false;  // the session ended before the logon completed
+
+  // KIVO.CFG is read and the node settled, so the log can be named: the reports of errors that
+  // end the run go to it too.
+  bool logNamed = false;
+
+  // What the run's posting came to so far (posting_tally.h).
+  PostingTally tally;
+
+  // Lines for standard error that wait for the end of the run (sysop_notices.h).
+  std::vector<std::string> deferredNotices;
 };
 
 }  // namespace kivo

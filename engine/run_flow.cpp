@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "engine/caller_test.h"
 #include "engine/daily_check.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/installation_lock.h"
+#include "engine/kivo_usage.h"
 #include "engine/session_pass.h"
 #include "engine/startup.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
+#include "engine/sysop_notices.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/memory_screen.h"
@@ -29,13 +32,44 @@
 
 namespace kivo {
 
+namespace {
+
+// A run whose posts or record changes failed must not end looking like a good one: the last
+// Result text, a warning in the log and a line on standard error say how many failed and point
+// at the log, which names each failure. The exit code stays 0.
+void ReportFailures(RunContext& ctx) {
+  if (!ctx.tally.anyFailed()) return;
+  const std::string summary = FailureSummary(ctx.tally, OpenLog(ctx.nodeString));
+  ctx.screen.ShowAction("Finished...");
+  ctx.screen.ShowResult(summary);
+  LogLine(LogType::kWarning, summary, ctx.nodeString);
+  LogBlankLine(ctx.nodeString);
+  Notify(ctx, summary);
+}
+
+// The report of a run-time error also goes to the log once the log can be named, so that a
+// sysop who reads only KIVO.LOG learns why the run stopped. A log that cannot be written (it
+// may be the failing file itself) leaves the report to standard error.
+void LogRuntimeError(const RunContext& ctx, const RuntimeError& error) {
+  if (!ctx.logNamed) return;
+  try {
+    LogLine(LogType::kWarning, RuntimeErrorText(error), ctx.nodeString);
+    LogBlankLine(ctx.nodeString);
+  } catch (const RuntimeError&) {
+  }
+}
+
+}  // namespace
+
 void RunEngine(RunContext& ctx, std::span<const std::string> args) {
   ctx.screen.model().Clear();
   ctx.screen.Flush();
   ResetSessionState(ctx.state.view());
 
   ReadKivoConfig(ctx);
-  SettleNodeAndDirectory(ctx, args);
+  SettleNode(ctx, args);
+  ReportDriveMapping(ctx);
+  SettleRaDirectory(ctx);
   ReadConfigRa(ctx);
   CheckRaLog(ctx);
   StartLog(ctx.nodeString);
@@ -53,6 +87,7 @@ void RunEngine(RunContext& ctx, std::span<const std::string> args) {
     EnsureStateFile(ctx.state, ctx.configRa);
   }
   RunDailyCheck(ctx);
+  ReportFailures(ctx);
 }
 
 namespace {
@@ -89,6 +124,8 @@ void FinishEngineScreen(EngineScreen& screen, TerminalScreen* terminal) {
 }
 
 int KivoMain(std::span<const std::string> args) {
+  const ProgramOptions options{"kivo", kKivoUsage, /*takesOperands=*/true};
+  if (std::optional<int> answered = AnswerCommandLine(options, args)) return *answered;
   try {
     return RunProgram([&] {
       // The screen goes to the terminal only when standard output is one.
@@ -105,12 +142,19 @@ int KivoMain(std::span<const std::string> args) {
         RunEngine(*ctx, args);
       } catch (const FatalExit& exit) {
         code = exit.exitCode();
+      } catch (const RuntimeError& error) {
+        LogRuntimeError(*ctx, error);
+        FinishEngineScreen(ctx->screen, terminal.get());
+        WriteDeferredNotices(*ctx);
+        throw;
       } catch (...) {
         // The screen is finished first, so that a report written after it stands below it.
         FinishEngineScreen(ctx->screen, terminal.get());
+        WriteDeferredNotices(*ctx);
         throw;
       }
       FinishEngineScreen(ctx->screen, terminal.get());
+      WriteDeferredNotices(*ctx);
       return code;
     });
   } catch (const std::exception& error) {

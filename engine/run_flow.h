@@ -4,11 +4,13 @@
 // SCAN.TMP deleted, KIVO.CFG read, the node and the RemoteAccess directory settled, CONFIG.RA
 // read, the RemoteAccess log bound and checked, the engine log started, the banner and the
 // status box shown, the caller test; then in no-caller mode KIVO.DAT made sure of, otherwise
-// the per-caller pass; then the daily check in both modes.
+// the per-caller pass; then the daily check in both modes. A run with failed posts or user
+// record changes ends by saying how many failed (Result text, log, standard error).
 //
-// Exit codes: 0 for a run that went to its end (and after the USERS.BBS screen); 1, 2, 6 or 9
-// after a fatal start-up error; the error number after a RuntimeError, whose report goes to
-// standard error.
+// Exit codes: 64 for a wrong option; 0 for a run that went to its end (and after the screen of a
+// missing USERS.BBS); 1, 2, 6 or 9 after a fatal start-up error; the DOS error after the screen
+// of a USERS.BBS that cannot be read; the error number after a RuntimeError, whose report goes
+// to standard error and, once KIVO.CFG names it, to the log.
 #pragma once
 
 #include <span>
@@ -24,7 +26,8 @@ namespace kivo {
 // RuntimeError.
 void RunEngine(RunContext& ctx, std::span<const std::string> args);
 
-// The program: chooses the screen's output (the terminal when standard output is one),
+// The program: answers --help and --version (and refuses other options, exit code 64) before
+// anything else, then chooses the screen's output (the terminal when standard output is one),
 // allocates the run's working storage, runs it, finishes the screen and answers the exit code.
 int KivoMain(std::span<const std::string> args);
 

@@ -8,6 +8,7 @@
 #include "engine/counting_triggers.h"
 #include "engine/engine_log.h"
 #include "engine/exclusion.h"
+#include "engine/fatal_error.h"
 #include "engine/log_scanner.h"
 #include "engine/node_mark.h"
 #include "engine/run_context.h"
@@ -15,6 +16,7 @@
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/users_bbs.h"
+#include "platform/runtime_error.h"
 
 namespace kivo {
 
@@ -36,6 +38,35 @@ bool ReportQuietSession(RunContext& ctx, const LogoffLines& logoff) {
   }
   LogLine(LogType::kInfo, "User logged off correctly", ctx.nodeString);
   return true;
+}
+
+// The marks of the session handled before this one: KIVO.DAT's and the node's own.
+struct PreviousMarks {
+  std::string stateFile;
+  std::string node;
+};
+
+// The caller's lookup before anything of the session is posted. When USERS.BBS is there but
+// cannot be read the run ends with an error (a screen 8 whose exit code is the DOS error, or a
+// run-time error); the session is then given back, KIVO.DAT's mark and the node's own put back
+// to the previous session's, so that the first run after the sysop's repair posts this caller's
+// messages instead of taking the session for handled. A USERS.BBS that does not exist ends the
+// run with code 0 as screen 8 always did, and the session counts as handled.
+bool LookUpCallerBeforePosting(RunContext& ctx, const PreviousMarks& previous) {
+  auto giveBack = [&] {
+    ctx.state->setLastSessionMark(previous.stateFile);
+    SaveRunState(ctx.state);
+    WriteNodeMark(ctx.nodeNumber, previous.node);
+  };
+  try {
+    return LookUpCaller(ctx);
+  } catch (const FatalExit& exit) {
+    if (exit.exitCode() != 0) giveBack();
+    throw;
+  } catch (const RuntimeError&) {
+    giveBack();
+    throw;
+  }
 }
 
 void Finish(RunContext& ctx) {
@@ -64,6 +95,7 @@ void RunSessionPass(RunContext& ctx) {
     return;
   }
 
+  const PreviousMarks previous{state.lastSessionMark(), lastMark};
   state.setLastSessionMark(mark);
   state.setUserName(callerName);
   state.setMsgBasePath(ctx.configRa->msgBasePath());
@@ -90,18 +122,21 @@ void RunSessionPass(RunContext& ctx) {
   TestUploads(ctx);
   SaveRunState(ctx.state);
 
-  if (NoEventFound(state)) {
+  const bool events = !NoEventFound(state);
+  if (!events) {
     if (!ReportQuietSession(ctx, logoff)) return;
   } else {
-    if (!LookUpCaller(ctx)) {
+    if (!LookUpCallerBeforePosting(ctx, previous)) {
       Finish(ctx);
       return;
     }
     PostSessionEvents(ctx);
     ReloadRunState(ctx.state);
   }
-  // Every session that is no watchdog session gets the counting triggers, events or not.
-  if (state.watchdogState() != 'W' && LookUpCaller(ctx)) {
+  // Every session that is no watchdog session gets the counting triggers, events or not. After
+  // the session's events were posted the session cannot be given back any more.
+  if (state.watchdogState() != 'W' &&
+      (events ? LookUpCaller(ctx) : LookUpCallerBeforePosting(ctx, previous))) {
     RunCountingTriggers(ctx);
     ReloadRunState(ctx.state);
   }

@@ -5,12 +5,18 @@
 
 #include "common/reverse_line_reader.h"
 #include "common/text_utils.h"
+#include "engine/daily_progress.h"
+#include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/state_file.h"
+#include "engine/sysop_notices.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/error_words.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
+#include "platform/temporary_file.h"
 
 namespace kivo {
 
@@ -29,11 +35,6 @@ void ReplaceAll(std::string& text, std::string_view pattern, std::string_view re
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The open errors that mean "no such file": the file, its directory or its drive is missing.
-bool IsNotFound(ResultCode rc) {
-  return rc == dos::kFileNotFound || rc == dos::kPathNotFound || rc == dos::kInvalidDrive;
-}
 
 }  // namespace
 
@@ -128,6 +129,11 @@ void ResetSessionState(StateRecord& state) {
 }
 
 void DeleteLeftoverLists() {
+  // Temporary files of ours that a writer which died left behind (a KIVO.CFG or a KIVO.DAT
+  // half written, the spilled text of a long message).
+  (void)RemoveAbandonedTemporaryFiles("");
+  // The lists of a daily pass left unfinished stay for the run that finishes it.
+  if (DailyProgress::AnyUnfinishedPass()) return;
   for (const char* name : {"BDAY.TMP", "SCAN.TMP"}) {
     // A leftover that cannot be deleted is overwritten by the daily pass when it writes the
     // list anew.
@@ -136,18 +142,37 @@ void DeleteLeftoverLists() {
 }
 
 void ReadKivoConfig(RunContext& ctx) {
-  if (!ReadConfigAtStartUp(ctx.config).ok()) FatalError(ctx.screen, 9);
+  if (ResultCode rc = ReadConfigAtStartUp(ctx.config); !rc.ok()) {
+    FatalError(ctx.screen, 9, {.path = kConfigFileName, .reason = ErrorWords(rc.code())});
+  }
 }
 
-void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args) {
-  const std::string raw = RawNodeText(GetEnv("TASK"), args);
+void SettleNode(RunContext& ctx, std::span<const std::string> args) {
+  ctx.nodeString = SettleNodeText(RawNodeText(GetEnv("TASK"), args));
+  ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
+  ctx.logNamed = true;
+}
 
+void ReportDriveMapping(RunContext& ctx) {
+  const std::string problem = DriveMappingProblem();
+  if (problem.empty()) return;
+  Notify(ctx, problem);
+  try {
+    StartLog(ctx.nodeString);
+    LogLine(LogType::kWarning, problem, ctx.nodeString);
+  } catch (const RuntimeError&) {
+    // The log's own start-up step reports it.
+  }
+}
+
+void SettleRaDirectory(RunContext& ctx) {
   std::string configured = ctx.config.main().setup().raPath();
   if (configured.empty()) configured = GetEnv("RA").value_or("").substr(0, kRunStringCapacity);
-  if (configured.empty()) FatalError(ctx.screen, 1);
-
-  ctx.nodeString = SettleNodeText(raw);
-  ctx.nodeNumber = NodeNumberOf(ctx.nodeString);
+  if (configured.empty()) {
+    FatalError(ctx.screen, 1,
+               {.reason = "neither KIVO.CFG nor RA names the RemoteAccess directory",
+                .logNode = ctx.nodeString});
+  }
   ctx.raDirectory = RaDirectoryFor(configured, ctx.nodeString);
 }
 
@@ -155,7 +180,10 @@ void ReadConfigRa(RunContext& ctx) {
   const std::string path = ConfigRaPathIn(ctx.raDirectory);
   SharedFile file;
   const ResultCode rc = SharedFile::Open(path, ShareMode::kReadOnly, file);
-  if (IsNotFound(rc)) FatalError(ctx.screen, 2);
+  if (IsNotFoundError(rc.code())) {
+    FatalError(ctx.screen, 2,
+               {.path = path, .reason = ErrorWords(rc.code()), .logNode = ctx.nodeString});
+  }
   if (!rc.ok()) throw RuntimeError(rc.code(), path, "open");
 
   // Read into a scratch block, so that a failed read leaves the image as it was.
@@ -172,7 +200,10 @@ void CheckRaLog(RunContext& ctx) {
   ReverseLineReader reader;
   reader.Open(ctx.raLogPath);
   reader.Close();
-  if (ReverseLineReader::TakeError() != 0) FatalError(ctx.screen, 6);
+  if (const uint16_t code = ReverseLineReader::TakeError(); code != 0) {
+    FatalError(ctx.screen, 6,
+               {.path = ctx.raLogPath, .reason = ErrorWords(code), .logNode = ctx.nodeString});
+  }
 }
 
 }  // namespace kivo

@@ -4,8 +4,9 @@
 // The text rules (node number, substitutions, paths) are plain functions of their inputs; the
 // steps apply them to the run context and raise the fatal errors of start-up: 9 when KIVO.CFG
 // cannot be opened, 1 when no RemoteAccess directory is given, 2 when CONFIG.RA is not found,
-// 6 when the RemoteAccess log cannot be opened. Any other failure on KIVO.CFG or CONFIG.RA (a
-// short file, a refused open) is a RuntimeError.
+// 6 when the RemoteAccess log cannot be opened; each screen names the path and the reason, and
+// those after KIVO.CFG go to the log too. Any other failure on KIVO.CFG or CONFIG.RA (a short
+// file, a refused open) is a RuntimeError.
 #pragma once
 
 #include <cstdint>
@@ -55,17 +56,28 @@ std::string RaLogPathFor(std::string_view logFileName, std::string_view node);
 // false, flagsMatch true.
 void ResetSessionState(StateRecord& state);
 
-// Start-up step: deletes BDAY.TMP and SCAN.TMP from the current directory, leftovers of an
-// interrupted daily pass.
+// Start-up step: removes the temporary files of ours that a dead writer left in the current
+// directory (platform/temporary_file.h), and deletes BDAY.TMP and SCAN.TMP there, leftovers of
+// an interrupted daily pass, unless KIVODAY.DAT records that pass as unfinished: the run that
+// finishes it takes its lists up again.
 void DeleteLeftoverLists();
 
 // Start-up step: reads blocks 1 and 2 of KIVO.CFG into the context; fatal error 9 when the
 // file cannot be opened.
 void ReadKivoConfig(RunContext& ctx);
 
-// Start-up steps: settles the node and the RemoteAccess directory from the configuration's
-// `raPath` or the environment variable RA (fatal error 1 when both are empty).
-void SettleNodeAndDirectory(RunContext& ctx, std::span<const std::string> args);
+// Start-up step: settles the node text from TASK or the first argument; from here on the log
+// can be named.
+void SettleNode(RunContext& ctx, std::span<const std::string> args);
+
+// Start-up step: a KIVO_DRIVES that cannot be understood in full (DriveMappingProblem) is
+// reported once, with its whole value, on standard error and as a warning in the log (started
+// for it when it does not exist yet). A log that cannot be written here is left to StartLog.
+void ReportDriveMapping(RunContext& ctx);
+
+// Start-up step: settles the RemoteAccess directory from the configuration's `raPath` or the
+// environment variable RA (fatal error 1 when both are empty).
+void SettleRaDirectory(RunContext& ctx);
 
 // Start-up step: reads the first 6331 bytes of CONFIG.RA; fatal error 2 when the file (or its
 // directory, or its drive) does not exist.

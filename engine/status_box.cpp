@@ -39,7 +39,7 @@ void EngineScreen::Flush() {
 
 void EngineScreen::ShowStatusRow(int row, std::string_view label, std::string_view text,
                                  int colour) {
-  ScreenWrite(model_, 1, row, std::string(kScreenColumns - 1, ' '), kLightGrey, kBlack);
+  ScreenWrite(model_, 1, row, std::string(kScreenColumns, ' '), kLightGrey, kBlack);
   ScreenWrite(model_, 1, row, label, kWhite, kBlack);
   ScreenWrite(model_, kTextColumn, row, text.substr(0, kTextWidth), colour, kBlack);
   model_.SetCursor(1, 14);

@@ -27,6 +27,10 @@ class EngineScreen {
   const TextScreen& model() const { return model_; }
   // Shows the model on the output, when there is one.
   void Flush();
+  // Whether a person can see the screen: it has an output (the terminal, when standard output
+  // is one). Otherwise reports that matter also go to standard error, and no pause waits for a
+  // reader.
+  bool watched() const { return output_ != nullptr; }
 
   // The banner: light grey on black, the screen cleared, the program and version on row 3.
   void ShowBanner();
@@ -37,8 +41,10 @@ class EngineScreen {
   void ShowResult(std::string_view text);
 
  private:
-  // One status row: cleared with 79 blanks, the label in white from column 1, the text from
-  // column 13; then the cursor goes to column 1 of row 14 in light grey.
+  // One status row: cleared, the label in white from column 1, the text from column 13; then
+  // the cursor goes to column 1 of row 14 in light grey. The whole row is cleared, column 80
+  // included: 79 blanks would leave the last character of a text that reached the row's end
+  // standing behind a shorter one.
   void ShowStatusRow(int row, std::string_view label, std::string_view text, int colour);
 
   TextScreen model_;

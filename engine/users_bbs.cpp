@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "engine/engine_log.h"
+#include "engine/fatal_error.h"
+#include "platform/dos_error.h"
+#include "platform/error_words.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -31,8 +34,8 @@ std::string UsersBbsPath(std::string_view msgBaseDirectory) {
   return path;
 }
 
-ResultCode UsersFile::Open(std::string_view dosPath) {
-  return SharedFile::Open(dosPath, ShareMode::kReadWrite, file_);
+ResultCode UsersFile::Open(std::string_view dosPath, ShareMode mode) {
+  return SharedFile::Open(dosPath, mode, file_);
 }
 
 int64_t UsersFile::RecordCount() const {
@@ -100,7 +103,7 @@ ResultCode UsersFile::Close() {
 ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
                              const std::function<void(UserRecord&)>& edit) {
   UsersFile users;
-  if (ResultCode rc = users.Open(dosPath); !rc.ok()) return rc;
+  if (ResultCode rc = users.Open(dosPath, ShareMode::kReadWrite); !rc.ok()) return rc;
   OwnedUserRecord record;
   ResultCode rc = users.Read(recordNo, record.view());
   if (rc.ok()) {
@@ -134,6 +137,27 @@ bool CopyUserToState(const UserRecord& user, int32_t recordNo, StateRecord& stat
   const auto stored = static_cast<uint16_t>(std::clamp(recordNo, 0, kMaxUserRecordNo));
   state.setUserRecordNo(static_cast<int16_t>(stored));
   return recordNo >= 0 && recordNo <= kMaxUserRecordNo;
+}
+
+void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, EngineScreen& screen,
+                    std::string_view nodeText) {
+  const ResultCode rc = users.Open(dosPath);
+  if (rc.ok()) return;
+  FatalReport report{.path = std::string(dosPath),
+                     .reason = ErrorWords(rc.code()),
+                     .logNode = std::string(nodeText)};
+  if (!IsNotFoundError(rc.code())) report.exitCode = RuntimeExitCode(rc.code());
+  FatalError(screen, 8, report);
+}
+
+void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_view dosPath,
+                          ResultCode rc, std::string_view consequence, std::string_view nodeText) {
+  std::string text = "Unable to " + std::string(verb) + " record #" + std::to_string(recordNo) +
+                     " of " + std::string(dosPath) + " (";
+  text += rc == runtime::kReadPastEnd ? std::string("no such record") : ErrorWords(rc.code());
+  text += ")";
+  LogLine(LogType::kWarning, text, nodeText);
+  LogLine(LogType::kWarning, consequence, nodeText);
 }
 
 int32_t UserRecordNoOf(const StateRecord& state) {

@@ -5,9 +5,12 @@
 // other byte is carried untouched, so a record read, changed through the accessors and written
 // back differs from the file only in the fields that were set.
 //
-// UsersFile holds the file open for one lookup, scan or rewrite (read/write, deny none, no
-// lock: RemoteAccess and the other nodes use the file at the same time). Reading is done in
-// blocks of whole records; the answers are those of reading record by record.
+// UsersFile holds the file open for one lookup, scan or rewrite (deny none, no lock:
+// RemoteAccess and the other nodes use the file at the same time). A lookup or a scan opens it
+// for reading only, so that a USERS.BBS the run's user may read but not write (DOS emulation and
+// cron often run as other users than RemoteAccess) still finds the callers; only a rewrite opens
+// it for writing. Reading is done in blocks of whole records; the answers are those of reading
+// record by record.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +22,7 @@
 
 #include "common/record_view.h"
 #include "common/state_record.h"
+#include "engine/status_box.h"
 #include "platform/result_code.h"
 #include "platform/shared_file.h"
 
@@ -98,8 +102,9 @@ class UsersFile {
   UsersFile(const UsersFile&) = delete;
   UsersFile& operator=(const UsersFile&) = delete;
 
-  // Opens USERS.BBS read/write, deny none. Answers 0 or the DOS error of the open.
-  [[nodiscard]] ResultCode Open(std::string_view dosPath);
+  // Opens USERS.BBS, deny none, read only (kReadOnly) or for a rewrite (kReadWrite). Answers 0
+  // or the DOS error of the open.
+  [[nodiscard]] ResultCode Open(std::string_view dosPath, ShareMode mode = ShareMode::kReadOnly);
   bool isOpen() const { return file_.isOpen(); }
   // The number of whole records in the file; a trailing partial record is not counted.
   int64_t RecordCount() const;
@@ -129,12 +134,26 @@ class UsersFile {
   SharedFile file_;
 };
 
-// Rewrites record `recordNo` of the users file `dosPath`: reads it, lets `edit` change it and
-// writes it back, every byte that `edit` leaves alone exactly as it was read. Answers 0; the
-// DOS error of the open; 100 when the record does not exist; or the DOS error of a failed read
-// or write. Nothing is written when the read fails.
+// Rewrites record `recordNo` of the users file `dosPath`, opened for writing: reads it, lets
+// `edit` change it and writes it back, every byte that `edit` leaves alone exactly as it was
+// read. Answers 0; the DOS error of the open; 100 when the record does not exist; or the DOS
+// error of a failed read or write. Nothing is written when the read fails.
 [[nodiscard]] ResultCode RewriteUserRecord(std::string_view dosPath, int64_t recordNo,
                                            const std::function<void(UserRecord&)>& edit);
+
+// Opens USERS.BBS for a lookup or a scan, read only. A file that is not there (nor its
+// directory, nor its drive) shows error screen 8 with the path and the reason and ends the run
+// with exit code 0; one that is there but cannot be opened shows the same screen, naming the
+// reason, and ends the run with the DOS error as exit code, like any other input/output failure
+// on the system's own files (FatalError; both screens go to the log too).
+void OpenUsersOrEnd(UsersFile& users, std::string_view dosPath, EngineScreen& screen,
+                    std::string_view nodeText);
+
+// The two warning lines of a user record that could not be read or written: "Unable to write
+// record #3 of C:\RA\MSGBASE\USERS.BBS (access denied)" ("no such record" for code 100), then
+// `consequence` ("No action carried out for this message.").
+void LogUserRecordFailure(std::string_view verb, int64_t recordNo, std::string_view dosPath,
+                          ResultCode rc, std::string_view consequence, std::string_view nodeText);
 
 // Copies the user's values into the state record: addresses, handle, telephone numbers, flags,
 // messages posted, security, calls, the four transfer counters, group, birth date, language

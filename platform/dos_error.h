@@ -23,6 +23,12 @@ inline constexpr uint16_t kDiskFull = 39;
 inline constexpr uint16_t kFileExists = 80;
 }  // namespace dos
 
+// True for the errors that mean "no such file": the file, a directory on its way or its drive
+// is missing.
+constexpr bool IsNotFoundError(uint16_t code) {
+  return code == dos::kFileNotFound || code == dos::kPathNotFound || code == dos::kInvalidDrive;
+}
+
 // Which way the failed call moved data. Some errors read differently for the two: an input/
 // output error (EIO) is a read fault (30) on a read and a write fault (29) on a write, and so
 // is an errno with no DOS counterpart. Calls that move no data (open, lock, size query) count

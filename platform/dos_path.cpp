@@ -63,24 +63,77 @@ std::string FindEntry(const std::string& dir, const std::string& name, bool dire
 
 }  // namespace
 
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+struct DriveEntry {
+  char letter = 0;  // 0 when the entry cannot be understood
+  std::string root;
+};
+
+// One entry "X=directory" of KIVO_DRIVES, blanks around the letter and the directory allowed.
+DriveEntry ParseDriveEntry(std::string_view entry) {
+  const size_t equals = entry.find('=');
+  if (equals == std::string_view::npos) return {};
+  const std::string_view letter = TrimBlanks(entry.substr(0, equals));
+  const std::string_view directory = TrimBlanks(entry.substr(equals + 1));
+  if (letter.size() != 1 || !IsAsciiLetter(letter[0]) || directory.empty()) return {};
+  std::string root(directory);
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return {letter[0], root};
+}
+
+// Calls `visit` for each entry of KIVO_DRIVES, separated by ';'; blank entries are skipped.
+template <class Visit>
+void ForEachDriveEntry(std::string_view map, Visit visit) {
+  while (!map.empty()) {
+    const size_t end = std::min(map.find(';'), map.size());
+    const std::string_view entry = map.substr(0, end);
+    map.remove_prefix(std::min(end + 1, map.size()));
+    if (!TrimBlanks(entry).empty()) visit(entry);
+  }
+}
+
+}  // namespace
+
 std::string DriveRoot(char letter) {
   if (!IsAsciiLetter(letter)) return {};
   const std::optional<std::string> map = GetEnv("KIVO_DRIVES");
   if (!map) return {};
-  // Entries "X=directory" separated by ';'; the first entry for a letter counts.
-  std::string_view rest(*map);
-  while (!rest.empty()) {
-    const size_t end = std::min(rest.find(';'), rest.size());
-    std::string_view entry = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (entry.size() < 3 || entry[1] != '=' || AsciiLower(entry[0]) != AsciiLower(letter)) {
-      continue;
+  // The first entry for a letter counts.
+  std::string root;
+  ForEachDriveEntry(*map, [&](std::string_view text) {
+    const DriveEntry entry = ParseDriveEntry(text);
+    if (root.empty() && entry.letter != 0 && AsciiLower(entry.letter) == AsciiLower(letter)) {
+      root = entry.root;
     }
-    std::string root(entry.substr(2));
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    return root;
-  }
-  return {};
+  });
+  return root;
+}
+
+std::string DriveMappingProblem() {
+  const std::optional<std::string> map = GetEnv("KIVO_DRIVES");
+  if (!map) return {};
+  std::string problems;
+  ForEachDriveEntry(*map, [&](std::string_view text) {
+    const DriveEntry entry = ParseDriveEntry(text);
+    std::string problem;
+    if (entry.letter == 0) {
+      problem = "\"" + std::string(TrimBlanks(text)) + "\" is not of the form X=/directory";
+    } else if (!IsDirectory(entry.root)) {
+      problem = "drive " + std::string(1, entry.letter) + ": " + entry.root + " is no directory";
+    }
+    if (problem.empty()) return;
+    problems += problems.empty() ? "" : "; ";
+    problems += problem;
+  });
+  if (problems.empty()) return {};
+  return "KIVO_DRIVES=\"" + *map + "\": " + problems;
 }
 
 HostPath ResolveDosPath(std::string_view dosPath) {

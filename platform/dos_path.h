@@ -8,7 +8,8 @@
 //   components (doubled or trailing separators) are dropped: "C:\RA\" is the directory C:\RA.
 //   "." and ".." pass through unchanged.
 // - `X:` at the start names a drive, mapped by the environment variable KIVO_DRIVES, for
-//   example "C=/srv/bbs/drive_c;D=/mnt/d" (letters in either case). A drive without an entry
+//   example "C=/srv/bbs/drive_c;D=/mnt/d" (letters in either case, blanks around letters and
+//   directories allowed). A drive without an entry
 //   does not exist (DOS error 15). "X:" followed by a relative path is taken from the drive's
 //   root (the system keeps no current directory per drive).
 // - Any other path is relative to the current directory.
@@ -37,5 +38,11 @@ HostPath ResolveDosPath(std::string_view dosPath);
 // The host directory a drive letter is mapped to by KIVO_DRIVES, or empty when unmapped (or
 // not a letter). The first entry for a letter counts; trailing '/' of the entry are dropped.
 std::string DriveRoot(char letter);
+
+// What is wrong with KIVO_DRIVES, for a warning: the whole value and each entry that cannot be
+// understood (no "=", a drive that is not one letter, ":" written for "=", no directory) or
+// whose directory does not exist. Empty when it is unset or every entry is sound. Blanks around
+// letters and directories are allowed, and blank entries are ignored.
+std::string DriveMappingProblem();
 
 }  // namespace kivo

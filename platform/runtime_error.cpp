@@ -1,7 +1,12 @@
 #include "platform/runtime_error.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <utility>
+
+#include "platform/error_words.h"
+#include "platform/path_report.h"
 
 namespace kivo {
 
@@ -17,11 +22,20 @@ RuntimeError::RuntimeError(uint16_t number, std::string file, std::string operat
       file_(std::move(file)),
       operation_(std::move(operation)) {}
 
+std::string RuntimeErrorText(const RuntimeError& error) {
+  return "Runtime error " + std::to_string(error.number()) + ": " + error.operation() + " of " +
+         PathForReport(error.file()) + " failed: " + ErrorWords(error.number());
+}
+
 int ReportRuntimeError(const RuntimeError& error) {
-  std::fprintf(stderr, "Runtime error %u: %s of %s failed\n", static_cast<unsigned>(error.number()),
-               error.operation().c_str(), error.file().c_str());
+  // The program's name first, as Linux tools begin their lines on standard error.
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, RuntimeErrorText(error).c_str());
+  return RuntimeExitCode(error.number());
+}
+
+int RuntimeExitCode(uint16_t number) {
   // An exit status is eight bits wide; a number above 255 still must not read as success.
-  int code = error.number() & 0xFF;
+  const int code = number & 0xFF;
   return code == 0 ? 255 : code;
 }
 

@@ -1,8 +1,10 @@
 // The run-time error report: how an input/output error on the system's own files ends a run.
 //
 // Code that finds such an error throws RuntimeError with the error number, the file and the
-// operation. RunProgram, wrapped around each program's main, catches it, prints
-// "Runtime error N" with the file and operation to standard error and exits with N.
+// operation. RunProgram, wrapped around each program's main, catches it, prints one line to
+// standard error and exits with N: "kivo: Runtime error 5: open of KIVO.DAT (/srv/kivo/KIVO.DAT)
+// failed: access denied", the program's name, the number, the operation, the file with the
+// host path it stands for, and the reason in words.
 // Numbers: the DOS error of a failed open; 100 a short read (read past end); 101 a failed or
 // short write (disk full); 103 a file that is not open.
 #pragma once
@@ -33,6 +35,14 @@ class RuntimeError : public std::runtime_error {
   std::string file_;
   std::string operation_;
 };
+
+// The report's text without the program's name: "Runtime error 5: open of KIVO.DAT
+// (/srv/kivo/KIVO.DAT) failed: access denied".
+std::string RuntimeErrorText(const RuntimeError& error);
+
+// The exit code of run-time error `number`: the number itself, kept within the eight bits of an
+// exit status and never 0.
+int RuntimeExitCode(uint16_t number);
 
 // Prints the report of `error` to standard error and answers the exit code it calls for.
 int ReportRuntimeError(const RuntimeError& error);

@@ -1,5 +1,6 @@
 // kivoupd: converts KIVO.CFG of the current directory from the previous layout to the current
-// one and deletes KIVO.DAT. Takes no arguments.
+// one and deletes KIVO.DAT. Takes no arguments; --help and --version (and -h, -V) answer before
+// anything is touched, any other argument is refused with exit code 64.
 //
 // On a terminal the screens are drawn full-screen; otherwise their text is written to standard
 // output as plain lines, without escape codes. A run-time error is reported on standard error
@@ -8,11 +9,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "common/command_line.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal_screen.h"
 #include "updater/updater.h"
 #include "updater/updater_screens.h"
+#include "updater/updater_usage.h"
 
 namespace {
 
@@ -51,7 +57,10 @@ int RunOnTerminal() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const kivo::ProgramOptions options{"kivoupd", kivo::kUpdaterUsage, /*takesOperands=*/false};
+  if (std::optional<int> answered = kivo::AnswerCommandLine(options, args)) return *answered;
   return kivo::RunProgram([] {
     if (kivo::IsTerminal(STDOUT_FILENO)) return RunOnTerminal();
     kivo::PlainTextOutput output(stdout);

@@ -16,7 +16,7 @@ namespace kivo {
 
 namespace {
 
-enum class VersionCheck { kPrevious, kNotFound, kIncorrect };
+enum class VersionCheck { kPrevious, kNotFound, kCurrent, kIncorrect };
 
 VersionCheck CheckVersion(std::string_view dosPath) {
   SharedFile file;
@@ -24,8 +24,9 @@ VersionCheck CheckVersion(std::string_view dosPath) {
   const int64_t size = file.Size();
   // Only the size was asked; nothing is lost at this close.
   (void)file.Close();
-  return size == static_cast<int64_t>(PreviousConfig::kFileSize) ? VersionCheck::kPrevious
-                                                                 : VersionCheck::kIncorrect;
+  if (size == static_cast<int64_t>(PreviousConfig::kFileSize)) return VersionCheck::kPrevious;
+  if (size == static_cast<int64_t>(KivoConfig::kFileSize)) return VersionCheck::kCurrent;
+  return VersionCheck::kIncorrect;
 }
 
 // Shows the warning screen of a file that is not of the previous layout; false when it is.
@@ -33,6 +34,10 @@ bool RefusedAfterWarning(ScreenOutput& output, std::string_view configFile) {
   switch (CheckVersion(configFile)) {
     case VersionCheck::kNotFound:
       ShowWarningScreen(output, kConfigNotFoundMessage);
+      return true;
+    case VersionCheck::kCurrent:
+      // Most often a second run: say that there is nothing to do, not only that it stopped.
+      ShowWarningScreen(output, kIncorrectVersionMessage, kAlreadyCurrentNote);
       return true;
     case VersionCheck::kIncorrect:
       ShowWarningScreen(output, kIncorrectVersionMessage);

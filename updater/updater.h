@@ -4,8 +4,9 @@
 // The run, in order:
 // 1. KIVO.CFG is opened for reading and writing and its size taken. A file that cannot be
 //    opened gets the warning "KIVO.CFG Not Found", a file of any size but the previous
-//    layout's 80729 bytes (a converted file among them) the warning "Incorrect Version"; the
-//    run then ends with exit code 0 and no file changed.
+//    layout's 80729 bytes the warning "Incorrect Version", with a line below it for a file of
+//    the current layout's 82889 bytes that says it is converted already; the run then ends
+//    with exit code 0 and no file changed.
 // 2. Both previous blocks are read and converted (layout_conversion.h).
 // 3. The converted file is written beside KIVO.CFG, committed to disk and renamed over it
 //    (KivoConfig::Save), so KIVO.CFG is at every moment either the old file or the complete

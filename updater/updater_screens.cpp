@@ -27,9 +27,10 @@ constexpr uint8_t Blinking(int foreground) {
   return static_cast<uint8_t>(MakeAttribute(foreground, kBlack) | kBlinkBit);
 }
 
-// Shows the pieces one after the other from the message position, waits, and clears the
-// screen again.
-void ShowMessage(ScreenOutput& output, std::initializer_list<Piece> pieces) {
+// Shows the pieces one after the other from the message position, and the note in the row
+// below, waits, and clears the screen again.
+void ShowMessage(ScreenOutput& output, std::initializer_list<Piece> pieces,
+                 std::string_view note = {}) {
   TextScreen screen;
   screen.Clear(kLightGreyOnBlack);
   screen.SetCursorVisible(false);
@@ -38,7 +39,11 @@ void ShowMessage(ScreenOutput& output, std::initializer_list<Piece> pieces) {
     screen.WriteText(column, kMessageRow, piece.text, piece.attribute);
     column += static_cast<int>(piece.text.size());
   }
-  screen.SetCursor(1, kMessageRow + 1);  // the line end after the message
+  int lastRow = kMessageRow;
+  if (!note.empty()) {
+    screen.WriteText(kMessageColumn, ++lastRow, note, MakeAttribute(kYellow, kBlack));
+  }
+  screen.SetCursor(1, lastRow + 1);  // the line end after the message
   output.Show(screen);
 
   CurrentClock().Pause(kScreenPause);
@@ -51,10 +56,12 @@ void ShowMessage(ScreenOutput& output, std::initializer_list<Piece> pieces) {
 
 }  // namespace
 
-void ShowWarningScreen(ScreenOutput& output, std::string_view message) {
-  ShowMessage(output, {{"**** WARNING", Blinking(kLightRed)},
-                       {message, MakeAttribute(kYellow, kBlack)},
-                       {"   WARNING ****", Blinking(kLightRed)}});
+void ShowWarningScreen(ScreenOutput& output, std::string_view message, std::string_view note) {
+  ShowMessage(output,
+              {{"**** WARNING", Blinking(kLightRed)},
+               {message, MakeAttribute(kYellow, kBlack)},
+               {"   WARNING ****", Blinking(kLightRed)}},
+              note);
 }
 
 void ShowSuccessScreen(ScreenOutput& output) {

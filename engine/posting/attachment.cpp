@@ -7,6 +7,7 @@
 #include "engine/engine_log.h"
 #include "engine/posting/post_message.h"
 #include "engine/status_box.h"
+#include "platform/error_words.h"
 #include "platform/shared_file.h"
 
 namespace kivo {
@@ -26,39 +27,52 @@ std::string_view FileNameOf(std::string_view path) {
   return at == std::string_view::npos ? path : path.substr(at + 1);
 }
 
+// "<text> (<path>: <reason>)": a failure names the file and the reason behind the text the
+// log watchers know.
+std::string Failed(std::string_view text, std::string_view path, ResultCode rc) {
+  return std::string(text) + " (" + std::string(path) + ": " + ErrorWords(rc.code()) + ")";
+}
+
 // Copies `source` to the new file `target`; answers the result text and whether the copy is
 // complete.
-std::pair<std::string_view, bool> CopyFile(const std::string& source, const std::string& target) {
+std::pair<std::string, bool> CopyFile(const std::string& source, const std::string& target) {
   if (UpperCase(source) == UpperCase(target)) return {"Source and Target file the same!", true};
   SharedFile in;
-  if (!SharedFile::Open(source, ShareMode::kReadOnly, in).ok()) {
-    return {"Cannot open Source file for File Attach Msg!", false};
+  if (ResultCode rc = SharedFile::Open(source, ShareMode::kReadOnly, in); !rc.ok()) {
+    return {Failed("Cannot open Source file for File Attach Msg!", source, rc), false};
   }
   SharedFile out;
-  if (!SharedFile::Create(target, out).ok()) {
+  if (ResultCode rc = SharedFile::Create(target, out); !rc.ok()) {
     (void)in.Close();
-    return {"Cannot open Target file for File Attach Msg!", false};
+    return {Failed("Cannot open Target file for File Attach Msg!", target, rc), false};
   }
   std::array<uint8_t, kCopyBlock> block;
-  bool complete = true;
+  ResultCode failed;
+  std::string failedFile;
   for (;;) {
     size_t got = 0;
-    if (!in.Read(block.data(), block.size(), got).ok()) {
-      complete = false;
+    if (ResultCode rc = in.Read(block.data(), block.size(), got); !rc.ok()) {
+      failed = rc;
+      failedFile = source;
       break;
     }
     if (got == 0) break;
-    if (!out.Write(block.data(), got).ok()) {
-      complete = false;
+    if (ResultCode rc = out.Write(block.data(), got); !rc.ok()) {
+      failed = rc;
+      failedFile = target;
       break;
     }
   }
   (void)in.Close();
-  if (!out.Close().ok()) complete = false;
-  if (!complete) {
+  if (ResultCode rc = out.Close(); !rc.ok() && failed.ok()) {
+    failed = rc;
+    failedFile = target;
+  }
+  if (!failed.ok()) {
     // A half copy must not be sent as the attachment.
     (void)DeleteFile(target);
-    return {"Error during copy of Source file for File Attach Msg!", false};
+    return {Failed("Error during copy of Source file for File Attach Msg!", failedFile, failed),
+            false};
   }
   return {"File copied to Attach Directory", true};
 }
@@ -84,7 +98,7 @@ void CopyAttachment(std::string_view sourceName, std::string& subject, PendingMe
   subject = PendingMessage::Cut(directory, PendingMessage::kSubjectCapacity);
   if (!MakeDirectoryPath(directory)) {
     message.msgAttach = false;
-    Report("Cannot create File Attach directory!", nodeText, screen);
+    Report("Cannot create File Attach directory! (" + directory + ")", nodeText, screen);
     return;
   }
   const std::string target = directory + "\\" + std::string(FileNameOf(sourceName));

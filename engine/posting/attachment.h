@@ -17,7 +17,8 @@ namespace kivo {
 // attach, with the subject "File Attach path NOT defined!". A copy that fails (the directory
 // cannot be made, the source cannot be opened, the target cannot be created, a block fails)
 // clears msgAttach and removes the partial copy; the message is still posted. The outcome is
-// logged and shown as the status box's result.
+// logged and shown as the status box's result; a failure names the file (the directory that
+// could not be made) and the reason behind its text.
 void CopyAttachment(std::string_view sourceName, std::string& subject, PendingMessage& message,
                     const StateRecord& state, std::string_view nodeText, EngineScreen& screen);
 

@@ -8,6 +8,8 @@
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "engine/users_bbs.h"
+#include "platform/dos_error.h"
+#include "platform/error_words.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -15,6 +17,7 @@ namespace kivo {
 namespace {
 
 constexpr std::array<char, 4> kFlagSets = {'A', 'B', 'C', 'D'};
+constexpr std::string_view kNoActionText = "No action carried out for this message.";
 constexpr size_t kFlagCount = 32;
 
 void Warn(std::string_view text, std::string_view nodeText) {
@@ -27,14 +30,6 @@ std::string_view Piece(std::string_view text, size_t start, size_t length) {
 }
 
 bool Unknown(std::string_view piece) { return piece.empty() || piece == "  "; }
-
-std::string RecordError(std::string_view verb, int64_t recordNo, ResultCode rc) {
-  std::string text =
-      "Unable to " + std::string(verb) + " record #" + std::to_string(recordNo) + " of USERS.BBS";
-  text += rc == runtime::kReadPastEnd ? std::string(" (no such record)")
-                                      : " (DOS error " + std::to_string(rc.code()) + ")";
-  return text;
-}
 
 }  // namespace
 
@@ -140,17 +135,22 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   WriteStateFile(state);
 
   const std::string path = UsersBbsPath(state.msgBasePath());
-  UsersFile users;
-  if (!users.Open(path).ok()) {
-    FatalError(screen, 8);
-  }
   const int64_t recordNo = state.userRecordNo() == -1 ? 0 : UserRecordNoOf(state);
   OwnedUserRecord record;
-  if (ResultCode rc = users.Read(recordNo, record.view()); !rc.ok()) {
+  {
+    UsersFile users;
+    ResultCode rc = users.Open(path);
+    if (IsNotFoundError(rc.code())) {
+      FatalError(screen, 8,
+                 {.path = path, .reason = ErrorWords(rc.code()), .logNode = std::string(nodeText)});
+    }
+    if (rc.ok()) rc = users.Read(recordNo, record.view());
     (void)users.Close();
-    Warn(RecordError("read", recordNo, rc), nodeText);
-    Warn("No action carried out for this message.", nodeText);
-    return results;
+    if (!rc.ok()) {
+      LogUserRecordFailure("read", recordNo, path, rc, kNoActionText, nodeText);
+      results.recordFailed = true;
+      return results;
+    }
   }
   const auto asRead = record.bytes();
 
@@ -230,11 +230,17 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
   }
 
   ResultCode written = ResultCode::Success();
-  if (record.bytes() != asRead) written = users.Write(recordNo, record.view());
-  const ResultCode closed = users.Close();
-  if (!written.ok() || !closed.ok()) {
-    Warn(RecordError("write", recordNo, written.ok() ? closed : written), nodeText);
-    Warn("No action carried out for this message.", nodeText);
+  if (record.bytes() != asRead) {
+    const UserRecord& changed = record.view();
+    written = RewriteUserRecord(path, recordNo, [&](UserRecord& current) {
+      current.setSecurity(changed.security());
+      for (int set = 0; set < 4; ++set) current.setFlags(set, changed.flags(set));
+      current.setGroup(changed.group());
+    });
+  }
+  if (!written.ok()) {
+    LogUserRecordFailure("write", recordNo, path, written, kNoActionText, nodeText);
+    results.recordFailed = true;
     if (results.security != "Not Setup") results.security = "Not altered";
     if (!results.group.empty()) results.group = "Not altered";
     return results;

@@ -64,6 +64,7 @@ bool SysopConditionsHold(const ConstMessageConfig& slot, int sexCode, const Stat
 struct ActionResults {
   std::string security = "Not Setup";
   std::string group;
+  bool recordFailed = false;  // the user's record could not be read or written
 };
 
 // Carries out a user message's actions on record userRecordNo (-1 taken as 0) of USERS.BBS in
@@ -75,9 +76,13 @@ struct ActionResults {
 //   else off;
 // - group: `groupAction` unless it is 256 (no change); a group already equal logs two lines.
 // A changed level is also kept as lastSetSecurity in the state record (written to KIVO.DAT).
-// When USERS.BBS cannot be opened the fatal screen 8 is shown and FatalExit(0) ends the run.
-// When the user's record cannot be read or written two log lines say so and nothing is
-// changed.
+// The record is read with USERS.BBS opened read only; only when the actions change it is the
+// file opened for writing, the record read afresh and the changed fields (security, flags,
+// group) written into it, so that whatever else another program wrote to the record meanwhile
+// stays. A USERS.BBS that does not exist shows the fatal screen 8 (FatalExit(0) ends the run).
+// When the record cannot be read or written (a file the run may read but not write) two log
+// lines name the path and the reason, nothing is changed, and the results say "Not altered":
+// the message itself is posted all the same.
 ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint16_t groupAction,
                                std::string_view actionFlags, std::string_view nodeText,
                                EngineScreen& screen, StateRecord& state);

@@ -1,5 +1,6 @@
 #include "engine/posting/post_message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "engine/status_box.h"
 #include "msgbase/message_area.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
+#include "platform/error_words.h"
 
 namespace kivo {
 
@@ -60,32 +63,82 @@ Message ComposeMessage(BufferedTextReader& reader, ExpansionContext& context) {
   return message;
 }
 
+// The reason of a refused save in words. The base's code 5 is its lock refused for all the
+// retries (another program holds the base), not a DOS "access denied".
+std::string SaveFailureWords(ResultCode rc) {
+  return ErrorWords(rc == msgbase::kLockRefused ? dos::kLockViolation : rc.code());
+}
+
 }  // namespace
 
-PostOutcome PostMessage(ExpansionContext& context, EngineScreen& screen) {
+std::string AreaInWords(std::string_view areaId) {
+  if (areaId.empty()) return "no message area set";
+  const std::string_view location = areaId.substr(1);
+  switch (areaId[0]) {
+    case 'H':
+    case 'h': {
+      const std::string_view digits = location.substr(0, 3);
+      if (digits.empty()) return "Hudson area without a board number";
+      const size_t leadingZeros = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+      return "Hudson board " + std::string(digits.substr(leadingZeros)) + " in " +
+             std::string(location.substr(digits.size()));
+    }
+    case 'J':
+    case 'j':
+      return "JAM base " + std::string(location);
+    default:
+      return "not a Hudson (H) or JAM (J) area";
+  }
+}
+
+PostReport PostMessage(ExpansionContext& context, EngineScreen& screen) {
   PendingMessage& m = context.message;
   const std::string& node = context.nodeText;
   m.msgSaved = false;
+  m.saveCode = 0;
 
   BufferedTextReader reader;
-  if (!reader.OpenReader(m.templatePath)) return PostOutcome::kTemplateMissing;
+  ResultCode templateOpen;
+  if (!reader.OpenReader(m.templatePath, &templateOpen)) {
+    return {PostOutcome::kTemplateMissing, m.templatePath + ": " + ErrorWords(templateOpen.code())};
+  }
 
-  std::unique_ptr<MessageArea> area = OpenArea(m.areaId);
-  if (area) m.msgSaved = area->SaveMessage(ComposeMessage(reader, context)).ok();
+  std::string reason;
+  uint16_t areaOpen = 0;
+  std::unique_ptr<MessageArea> area = OpenArea(m.areaId, &areaOpen);
+  const bool knownKind =
+      !m.areaId.empty() && std::string_view("HhJj").find(m.areaId[0]) != std::string_view::npos;
+  if (!area) {
+    reason = AreaInWords(m.areaId);
+    if (knownKind) reason += ": " + ErrorWords(areaOpen);
+  }
+  if (area) {
+    const ResultCode saved = area->SaveMessage(ComposeMessage(reader, context));
+    m.saveCode = saved.code();
+    m.msgSaved = saved.ok();
+    if (!saved.ok()) reason = AreaInWords(m.areaId) + ": " + SaveFailureWords(saved);
+  }
 
-  if (!CloseArea(std::move(area))) {
-    const std::string text = "Unable to open Msg base : " + m.areaId;
+  if (const bool wasOpen = area != nullptr; !CloseArea(std::move(area))) {
+    // An area that opened but did not close has lost what the close was to finish.
+    if (wasOpen) reason = AreaInWords(m.areaId) + ": closing the base failed";
+    // The text stays at the start of the line, as log watchers look for it; the details follow.
+    const std::string text = "Unable to open Msg base : " + m.areaId + " (" + reason + ")";
     LogLine(LogType::kWarning, text, node);
     screen.ShowResult(text);
     m.msgSaved = false;
   }
-  if (!reader.CloseReader()) {
-    const std::string text = "Unable to open Msg text file : " + m.templatePath;
+  ResultCode templateClose;
+  if (!reader.CloseReader(&templateClose)) {
+    reason = m.templatePath + ": " + ErrorWords(templateClose.code());
+    const std::string text = "Unable to open Msg text file : " + m.templatePath + " (" +
+                             ErrorWords(templateClose.code()) + ")";
     LogLine(LogType::kWarning, text, node);
     screen.ShowResult(text);
     m.msgSaved = false;
   }
-  return m.msgSaved ? PostOutcome::kSaved : PostOutcome::kNotSaved;
+  if (m.msgSaved) return {PostOutcome::kSaved, {}};
+  return {PostOutcome::kNotSaved, reason};
 }
 
 }  // namespace kivo

@@ -34,9 +34,23 @@ enum class PostOutcome {
   kNotSaved,         // the area did not open, the base refused the message, or a close failed
 };
 
-// Writes context.message (area areaId, template templatePath) and sets its msgSaved. Logs and
-// shows "Unable to open Msg base : <areaId>" when the area cannot be opened or closed, and
-// "Unable to open Msg text file : <templatePath>" when the template cannot be closed.
-PostOutcome PostMessage(ExpansionContext& context, EngineScreen& screen);
+struct PostReport {
+  PostOutcome outcome = PostOutcome::kNotSaved;
+  // For a message not written, what stood in the way, naming the template or the area and the
+  // reason in words: "C:\KIVO\TPL\SYSWELC.MSG: directory not found", "Hudson board 1 in
+  // C:\RA\MSGBASE\: locked by another program".
+  std::string reason;
+};
+
+// The area an identifier names, in words: "Hudson board 1 in C:\RA\MSGBASE\", "JAM base
+// C:\RA\JAM\LOCAL"; for an identifier of neither kind what is wrong with it.
+std::string AreaInWords(std::string_view areaId);
+
+// Writes context.message (area areaId, template templatePath) and sets its msgSaved, and its
+// saveCode to the answer of the save when the area opened. Logs and
+// shows on `screen` "Unable to open Msg base : <areaId> (<the area in words>: <reason>)" when
+// the area cannot be opened or closed, and "Unable to open Msg text file : <templatePath>
+// (<reason>)" when the template cannot be closed.
+PostReport PostMessage(ExpansionContext& context, EngineScreen& screen);
 
 }  // namespace kivo

@@ -15,6 +15,7 @@
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -92,12 +93,16 @@ class Posting {
 
   // Posts the pending message and reports how that went: a missing template, the line
   // `savedText` makes of the message as posted (its template may have changed the sender or
-  // the addressee), or the save error of a `what` message.
+  // the addressee), or the save error of a `what` message; each failure with the file or area
+  // and the reason.
   void PostAndReport(std::string (*savedText)(const PendingMessage&), std::string_view what) {
     ExpansionContext context = Context();
-    switch (PostMessage(context, screen_)) {
+    const PostReport report = PostMessage(context, screen_);
+    ++tally_.posts;
+    switch (report.outcome) {
       case PostOutcome::kTemplateMissing:
-        Warn("Msg template file does NOT exist!");
+        ++tally_.failedPosts;
+        Warn("Msg template file does NOT exist! (" + report.reason + ")");
         return;
       case PostOutcome::kSaved: {
         const std::string saved = savedText(message_);
@@ -106,19 +111,35 @@ class Posting {
         return;
       }
       case PostOutcome::kNotSaved:
-        ReportSaveError(what);
+        ++tally_.failedPosts;
+        ReportSaveError(what, report.reason);
+        // Nothing that follows could be saved either: the run ends here, and the daily pass
+        // takes up this message again at the next run.
+        if (message_.saveCode == dos::kDiskFull) {
+          throw RuntimeError(runtime::kDiskWrite, message_.areaId, "write");
+        }
         return;
     }
   }
 
-  void ReportSaveError(std::string_view what) {
+  // The four lines of a message that was not saved stay as they are; one line below them
+  // names the area and the reason.
+  void ReportSaveError(std::string_view what, std::string_view reason) {
     const std::string first = "Error saving " + std::string(what) + " message!";
     Warn(first);
     Warn("Either there is an error in your setup, the message");
     Warn("template doesn't exist, OR the msgbase is locked by");
     Warn("another process!");
+    Warn("Reason: " + std::string(reason));
     screen_.ShowResult(first);
   }
+
+  // A change of the user's record that failed counts for the run's end.
+  void CountActions(const ActionResults& results) {
+    if (results.recordFailed) ++tally_.failedRecordChanges;
+  }
+
+  const PostingTally& tally() const { return tally_; }
 
  private:
   KivoConfig config_;
@@ -126,6 +147,7 @@ class Posting {
   PendingMessage message_;
   std::string node_;
   EngineScreen& screen_;
+  PostingTally tally_;
 };
 
 // The steps of a user message.
@@ -220,6 +242,7 @@ void ActOnUser(Posting& p, const ConstMessageConfig& slot, std::string& subject)
       ApplyUserActions(slot.secLevelAction(), slot.secLevelValue(), slot.secLevelLimit(),
                        slot.groupAction(), ActionFlagsString(slot), p.node(), p.screen(), state);
   LogActionResults(results, p.node());
+  p.CountActions(results);
 }
 
 // From the sysop or the co-sysop the slot names, with the slot's template, into the slot's area
@@ -261,9 +284,9 @@ std::string ResolveAreaId(std::string_view field, std::string_view defaultArea,
   return PendingMessage::Cut(id, PendingMessage::kAreaIdCapacity);
 }
 
-void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
+PostingTally PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->sysop.title.empty()) return;
+  if (row == nullptr || row->sysop.title.empty()) return {};
   Posting p(nodeText, screen);
   StateRecord& state = p.state();
   PendingMessage& m = p.message();
@@ -277,7 +300,7 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& 
             FidoAddress{report.zone(), report.net(), report.node(), report.point()}};
   } else {
     slot = p.Slot(*row->config, n);
-    if (!slot) return;
+    if (!slot) return {};
     part = {slot->sysopArea(), slot->sysopTemplate(), slot->sysopMsgType(), slot->sysopOrigin(),
             slot->originAddress(MessageSide::kSysop)};
   }
@@ -311,7 +334,7 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& 
   if (!passes) {
     p.Warn("User outside specified 'Conditions' for " + m.msgTitle + " Msg");
     p.Warn("No Sysop report sent to " + m.msgTo);
-    return;
+    return {};
   }
 
   p.PostAndReport(
@@ -319,16 +342,17 @@ void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& 
         return "Saving Sysop report message for " + posted.msgTo;
       },
       "Sysop");
+  return p.tally();
 }
 
-void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
+PostingTally PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
   const KindRow* row = RowOf(kind);
-  if (row == nullptr || row->user.title.empty()) return;
+  if (row == nullptr || row->user.title.empty()) return {};
   Posting p(nodeText, screen);
   p.message().msgFrom.clear();
   const int n = MessageNumberOf(kind, p.state());
   const std::optional<ConstMessageConfig> slot = p.Slot(*row->config, n);
-  if (!slot) return;
+  if (!slot) return {};
 
   // 1. The user against the slot's conditions; a user who fails them gets nothing.
   const int failure = row->user.conditions ? UserConditionFailure(p, *slot) : kConditionsHold;
@@ -338,7 +362,7 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& 
     p.Write();
     p.message().SetSubject("");
     LogConditionFailure(failure, p.node(), p.message().msgTitle, screen);
-    return;
+    return {};
   }
 
   // 2. Counted as soon as the user passes, then addressed.
@@ -368,19 +392,22 @@ void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& 
         return "User message From: " + posted.msgFrom + " saved";
       },
       "User");
+  return p.tally();
 }
 
-void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen) {
+PostingTally PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText,
+                                     EngineScreen& screen) {
   screen.ShowAction("Posting......");
-  if (kind == MessageKind::kSubsExpiry) return;
+  if (kind == MessageKind::kSubsExpiry) return {};
   const KivoConfig& config = CurrentConfig();
   OwnedRecord<StateRecord> state;
   ReadStateFile(state.view());
   const int n = state->eventMsgNo();
-  if (n < 1 || n > MidnightBlock::kSlots) return;
+  if (n < 1 || n > MidnightBlock::kSlots) return {};
   if (state->birthdayMsgPending() && config.midnight().birthday(n).userActive()) {
-    PostUserMessage(kind, nodeText, screen);
+    return PostUserMessage(kind, nodeText, screen);
   }
+  return {};
 }
 
 }  // namespace kivo

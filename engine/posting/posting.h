@@ -16,25 +16,40 @@
 // A post is counted (daily counter +1) as soon as the user, or the sysop report, passes the
 // conditions, before the message is written: a message that then fails to be saved is still
 // counted. A kind without the routine's part (a user message of kind 7, say) posts nothing.
+//
+// A save that fails is logged and ends nothing, but for a full disk: after its log lines (the
+// reason line says "disk full") the routine ends the run with the run-time error 101, since no
+// later message could be saved either (the daily pass takes the message up again at the next
+// run).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "common/message_kinds.h"
+#include "engine/posting/posting_tally.h"
 #include "engine/status_box.h"
 
 namespace kivo {
 
+// Each routine answers what it came to for the run's tally (engine/posting/posting_tally.h).
+//
+// Every failure is logged with the file or area and the reason in words, behind the text the
+// log watchers know: "Msg template file does NOT exist! (C:\KIVO\TPL\SYSWELC.MSG: not found)",
+// "Unable to open Msg base : H001C:\RA\MSGBASE\ (Hudson board 1 in C:\RA\MSGBASE\: access
+// denied)", and below the four lines of "Error saving Sysop message!" one line "Reason: ..."
+// naming the area and the reason.
+
 // Posts one sysop report of `kind` to reportTo of the state record. The steps are logged with
 // `nodeText` and shown on `screen`.
-void PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
+PostingTally PostSysopReport(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
 // Posts one user message of `kind`.
-void PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
+PostingTally PostUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
 // For the birthday scan: shows the action "Posting......", then posts the user message when
 // birthdayMsgPending is set, the user part of birthday message eventMsgNo is active, and the
 // kind is not subscription expiry.
-void PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText, EngineScreen& screen);
+PostingTally PostBirthdayUserMessage(MessageKind kind, std::string_view nodeText,
+                                     EngineScreen& screen);
 
 // The title of a sysop report, also its subject: "Upload Report #3", "Times On Report", ...
 // Empty for a kind without a sysop report.

@@ -37,7 +37,8 @@ TEST(KivocfgCommandLine, HelpVersionAndUnknownOptions) {
   for (const char* option : {"-V", "--version"}) {
     const ProgramRun run = RunWithoutTerminal(dir.path(), option);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "KIVO v1.31+\n");
+    // The version and the build, as kivo and kivoupd say them.
+    EXPECT_EQ(run.out.rfind("kivocfg (KIVO v1.31+), ", 0), 0u) << run.out;
   }
   for (const char* option : {"-h", "--help"}) {
     const ProgramRun run = RunWithoutTerminal(dir.path(), option);

@@ -3,13 +3,16 @@
 // a second run, and the run-time error report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/le_bytes.h"
 #include "tests/engine_startup/sample_bbs.h"
 #include "tests/support/kivo_run.h"
+#include "tests/support/test_bbs.h"
 
 namespace kivo::test {
 namespace {
@@ -142,9 +145,18 @@ struct FatalCase {
   int exitCode;
   // Rows and columns of texts the screen must show.
   std::vector<std::tuple<int, int, std::string>> texts;
+  std::string path;    // what the Path line names (a piece of it); empty: no Path line
+  std::string reason;  // the Reason line's words
+  bool logged;         // the log could be named, so the screen's lines are in it
 };
 
-TEST(KivoProgram, FatalStartUpErrorsShowTheirScreenAndExitWithTheirNumber) {
+// The screen's first line of text, which standard error and the log begin with.
+std::string Headline(const FatalCase& c) {
+  std::string text = std::get<2>(c.texts.front());
+  return text.substr(text.find_first_not_of(' '));
+}
+
+TEST(KivoProgram, FatalStartUpErrorsShowTheirScreenNameThePathAndTheReasonAndExitAtOnce) {
   const std::vector<FatalCase> cases = {
       {"no KIVO.CFG",
        [](SampleBbs& bbs) { std::filesystem::remove(bbs.File("KIVO.CFG")); },
@@ -152,32 +164,57 @@ TEST(KivoProgram, FatalStartUpErrorsShowTheirScreenAndExitWithTheirNumber) {
        9,
        {{12, 6, "          !! Unable to open KIVO Configuration file !!"},
         {1, 8, "KIVO NEEDS to have a Configuration file in order to run..........."},
-        {1, 12, "KIVO Aborting!"}}},
+        {1, 12, "KIVO Aborting!"}},
+       "/bbs/KIVO.CFG)",
+       "not found",
+       false},
       {"neither raPath nor RA",
        [](SampleBbs& bbs) { bbs.WriteConfig([](ConfigBuilder& c) { c.raPath(""); }); },
        {},
        1,
        {{1, 2, "Error 1: Make sure you have the RA Environment variable set in Autoexec.Bat"},
         {1, 3, "EG SET RA = C:\\RA"},
-        {1, 5, "KIVO Aborting!"}}},
+        {1, 5, "KIVO Aborting!"}},
+       "",
+       "neither KIVO.CFG nor RA names the RemoteAccess directory",
+       true},
       {"RA set but empty",
        [](SampleBbs& bbs) { bbs.WriteConfig([](ConfigBuilder& c) { c.raPath(""); }); },
        {{"RA", ""}},
        1,
-       {{1, 5, "KIVO Aborting!"}}},
+       {{1, 2, "Error 1: Make sure you have the RA Environment variable set in Autoexec.Bat"},
+        {1, 5, "KIVO Aborting!"}},
+       "",
+       "neither KIVO.CFG nor RA names the RemoteAccess directory",
+       true},
       {"no CONFIG.RA",
        [](SampleBbs& bbs) { std::filesystem::remove(bbs.ra() / "CONFIG.RA"); },
        {},
        2,
        {{12, 6, "Error 2: Config.Ra NOT found in the specified directory"},
-        {1, 8, "KIVO Aborting!"}}},
+        {1, 8, "KIVO Aborting!"}},
+       "/ra/Config.Ra",
+       "not found",
+       true},
       {"RemoteAccess directory missing",
        [](SampleBbs& bbs) {
          bbs.WriteConfig([&](ConfigBuilder& c) { c.raPath((bbs.root() / "nowhere").string()); });
        },
        {},
        2,
-       {{1, 8, "KIVO Aborting!"}}},
+       {{12, 6, "Error 2: Config.Ra NOT found in the specified directory"},
+        {1, 8, "KIVO Aborting!"}},
+       "/NOWHERE\\Config.Ra",
+       "directory not found",
+       true},
+      {"drive C: without KIVO_DRIVES",
+       [](SampleBbs& bbs) { bbs.WriteConfig([](ConfigBuilder& c) { c.raPath("C:\\RA"); }); },
+       {},
+       2,
+       {{12, 6, "Error 2: Config.Ra NOT found in the specified directory"}},
+       "C:\\RA\\Config.Ra",
+       "drive not mapped in KIVO_DRIVES",
+       true},
       {"no RemoteAccess log",
        [](SampleBbs& bbs) { std::filesystem::remove(bbs.ra() / "ra.log"); },
        {},
@@ -185,23 +222,99 @@ TEST(KivoProgram, FatalStartUpErrorsShowTheirScreenAndExitWithTheirNumber) {
        {{1, 6, "The RA LogFile Cannot be opened"},
         {1, 8, "Either the path/logfile defined in Config.RA doesn't exist, OR"},
         {1, 9, "the RA log is locked by another process..."},
-        {1, 11, "KIVO Aborting!"}}},
+        {1, 11, "KIVO Aborting!"}},
+       "/RA/RA.LOG",
+       "not found",
+       true},
   };
   for (const FatalCase& c : cases) {
     SCOPED_TRACE(c.name);
     SampleBbs bbs;
     c.arrange(bbs);
     KivoResult result = RunKivo({bbs.work(), c.env, {}});
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(ExitedWith(result, c.exitCode));
     ASSERT_TRUE(result.hasScreen);
     for (const auto& [column, row, text] : c.texts) {
       EXPECT_EQ(result.TextAt(column, row).substr(0, text.size()), text) << "row " << row;
       EXPECT_EQ(result.AttributeAt(column, row), kLightRedOnBlack) << "row " << row;
     }
-    // Nothing of the run's own files is made before start-up is through.
-    EXPECT_FALSE(std::filesystem::exists(bbs.File("KIVO.LOG")));
+    // Below the screen's own text, the path and the reason on lines of their own.
+    const std::string screenText = result.out;
+    EXPECT_NE(screenText.find("Reason: " + c.reason + "\n"), std::string::npos) << screenText;
+
+    // Nobody watches standard output (a file), so the lines are on standard error too, each
+    // behind the program's name.
+    std::vector<std::string> errLines;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);) errLines.push_back(line);
+    ASSERT_FALSE(errLines.empty());
+    EXPECT_EQ(errLines.front(), "kivo: " + Headline(c));
+    EXPECT_EQ(errLines.back(), "kivo: Reason: " + c.reason);
+    if (!c.path.empty()) {
+      ASSERT_GE(errLines.size(), 2u);
+      EXPECT_EQ(errLines[errLines.size() - 2].substr(0, 12), "kivo: Path: ");
+      EXPECT_NE(errLines[errLines.size() - 2].find(c.path), std::string::npos)
+          << errLines[errLines.size() - 2];
+    }
+
+    // Once KIVO.CFG names the log, the screen's lines are warnings in it, the log being
+    // created for them; KIVO.DAT is not made before start-up is through.
+    EXPECT_EQ(std::filesystem::exists(bbs.File("KIVO.LOG")), c.logged);
+    if (c.logged) {
+      const std::vector<std::string> log = KivoLogTexts(bbs.File("KIVO.LOG"));
+      EXPECT_NE(std::find(log.begin(), log.end(), "! " + Headline(c)), log.end());
+      EXPECT_NE(std::find(log.begin(), log.end(), "! Reason: " + c.reason), log.end());
+      if (!c.path.empty()) {
+        EXPECT_NE(std::find_if(log.begin(), log.end(),
+                               [&](const std::string& line) {
+                                 return line.starts_with("! Path: ") &&
+                                        line.find(c.path) != std::string::npos;
+                               }),
+                  log.end());
+      }
+    }
     EXPECT_FALSE(std::filesystem::exists(bbs.File("KIVO.DAT")));
+  }
+}
+
+// KIVO_DRIVES may have blanks around its letters and directories; an entry that cannot be
+// understood is reported once, with the whole value, on standard error and in the log.
+TEST(KivoProgram, DriveMappingProblemsAreReportedOnceOnStandardErrorAndInTheLog) {
+  struct Case {
+    std::string drives;  // "%" stands for the drive's directory
+    int exitCode;
+    std::string problem;  // the line on standard error behind "kivo: "; empty: none
+  };
+  const std::vector<Case> cases = {
+      {" c = % ; ", 0, ""},
+      {"C=%;D:/mnt/d", 0,
+       "KIVO_DRIVES=\"C=%;D:/mnt/d\": \"D:/mnt/d\" is not of the form X=/directory"},
+      {"C:%", 2, "KIVO_DRIVES=\"C:%\": \"C:%\" is not of the form X=/directory"},
+      {"C=%/missing", 2, "KIVO_DRIVES=\"C=%/missing\": drive C: %/missing is no directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drives);
+    SampleBbs bbs;
+    const std::filesystem::path drive = bbs.root() / "c";
+    SampleBbs::WriteConfigRa(drive / "RA", (bbs.ra() / "ra.log").string());
+    bbs.WriteConfig([](ConfigBuilder& b) { b.raPath("C:\\RA"); });
+    auto expand = [&](std::string text) {
+      for (size_t at; (at = text.find('%')) != std::string::npos;) {
+        text.replace(at, 1, drive.string());
+      }
+      return text;
+    };
+    KivoResult result = RunKivo({bbs.work(), {{"KIVO_DRIVES", expand(c.drives)}}, {}});
+    EXPECT_TRUE(ExitedWith(result, c.exitCode));
+    const std::vector<std::string> log = KivoLogTexts(bbs.File("KIVO.LOG"));
+    if (c.problem.empty()) {
+      EXPECT_EQ(result.err, "");
+      continue;
+    }
+    const std::string problem = expand(c.problem);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "kivo: " + problem) << result.err;
+    EXPECT_EQ(result.err.find(problem, problem.size()), std::string::npos) << "reported twice";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "! " + problem), 1);
   }
 }
 

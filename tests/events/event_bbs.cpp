@@ -90,10 +90,11 @@ void EventBbs::AppendSession(const RaLogBuilder& log) const {
   log.AppendTo(root() / "RA" / "RA.LOG");
 }
 
-KivoResult EventBbs::Run() {
+KivoResult EventBbs::Run(bool unprivileged) {
   config_.WriteTo(work());
   configRa_.WriteTo(root() / "RA");
   KivoRun run{work(), {{"KIVO_DRIVES", "C=" + root().string()}}, {}, kRunTime};
+  if (unprivileged) run.unprivilegedTree = root();
   return RunKivo(run);
 }
 

@@ -74,8 +74,9 @@ class EventBbs {
   // Appends a caller's session to RA.LOG.
   void AppendSession(const RaLogBuilder& log) const;
 
-  // Writes KIVO.CFG and CONFIG.RA from the builders and runs the engine once.
-  KivoResult Run();
+  // Writes KIVO.CFG and CONFIG.RA from the builders and runs the engine once; `unprivileged`:
+  // as a user the file modes bind (KivoRun::unprivilegedTree, the whole installation).
+  KivoResult Run(bool unprivileged = false);
 
   // Every message of the Hudson base in the order of its message numbers, then every message
   // of the JAM base. The bases must be consistent: a problem fails the test.

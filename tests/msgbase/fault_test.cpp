@@ -1,8 +1,10 @@
 // Faults during a save: for N = 1, 2, 3, ... the Nth file operation of an open-post-close
 // fails, until no fault fires any more. Each outcome must be either success with the base
 // consistent and holding exactly one more message (the old bytes untouched), or an error with
-// every file of the base byte-identical to before. A real disk-full run (a file size limit in
-// a child process) follows the same rule, and the next save succeeds once there is room.
+// every file of the base byte-identical to before; when every write from the Nth on fails, so
+// that not even the undo can write, an error may leave what the next save repairs. A real disk-full
+// run (a file size limit in a child process) follows the same rule, and the next save succeeds once
+// there is room.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -110,7 +112,13 @@ class FaultLoop : public ::testing::TestWithParam<FaultMode> {
         checkSaved(before);
       } else {
         ++failures;
-        EXPECT_TRUE(SnapshotDir(dir) == before) << "a failed save changed the base";
+        if (SnapshotDir(dir) != before) {
+          // Only when no write succeeds any more may a failed save leave something behind,
+          // and then only what the next save repairs before it adds its message.
+          EXPECT_EQ(mode.times, kFaultForever) << "a failed save changed the base";
+          ASSERT_EQ(PostToArea(areaId, FaultyPost(longText)), 0);
+          checkSaved(before);
+        }
       }
       if (HasFatalFailure() || ::testing::Test::HasFailure()) return;
       if (fired == 0) break;

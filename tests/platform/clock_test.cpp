@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/fake_time.h"
 #include "tests/support/peer_harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace kivo {
 namespace {
@@ -121,6 +123,25 @@ TEST(SystemClock, FollowsLibfaketime) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // A frozen clock at 04:05:06 on a Saturday: 14706 seconds after midnight are 267744 ticks.
   EXPECT_EQ(std::string(line), "2001-02-03 04:05:06.00 dow=6 ticks=267744\n");
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// libfaketime names a shared object and a semaphore after each process id; a killed process
+// leaves them, and a later process given the same id cannot start under the library. A child
+// about to run a program removes the leftovers of its own id.
+TEST(SystemClock, AChildRemovesLibfaketimeLeftoversOfItsProcessId) {
+  const std::string pid = std::to_string(getpid());
+  const std::string shm = "/dev/shm/faketime_shm_" + pid, sem = "/dev/shm/sem.faketime_sem_" + pid;
+  test::WriteFileText(shm, "left by a killed run");
+  test::WriteFileText(sem, "left by a killed run");
+  test::RemoveFakeTimeLeftoversOfThisPid();
+  EXPECT_FALSE(std::filesystem::exists(shm));
+  EXPECT_FALSE(std::filesystem::exists(sem));
 }
 
 }  // namespace

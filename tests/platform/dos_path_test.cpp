@@ -93,3 +93,40 @@ TEST_F(DosPathTest, DriveRootReadsTheMap) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// KIVO_DRIVES as sysops write it: blanks are fine; a mapping that cannot work is named, with
+// the whole value, so the warning says what to mend.
+TEST(DriveMapping, BlanksAreAllowedAndEveryUnusableEntryIsNamed) {
+  test::TempDir tmp;
+  const std::string dir = tmp.path().string();
+  struct Case {
+    std::string value;
+    std::string rootOfC;  // DriveRoot('C')
+    std::string problem;  // a piece of DriveMappingProblem(), or "" for none at all
+  } cases[] = {
+      {"C=" + dir, dir, ""},
+      {" c = " + dir + "/ ; ", dir, ""},
+      {"C:" + dir, "", "\"C:" + dir + "\" is not of the form X=/directory"},
+      {"CD=" + dir, "", "is not of the form"},
+      {"1=" + dir + ";C=" + dir, dir, "\"1=" + dir + "\" is not of the form"},
+      {"C=" + dir + "/missing", dir + "/missing", "drive C: " + dir + "/missing is no directory"},
+  };
+  for (const Case& c : cases) {
+    test::ScopedEnv drives("KIVO_DRIVES", c.value);
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(DriveRoot('C'), c.rootOfC);
+    const std::string problem = DriveMappingProblem();
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+      EXPECT_EQ(problem.rfind("KIVO_DRIVES=\"" + c.value + "\": ", 0), 0u) << problem;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kivo

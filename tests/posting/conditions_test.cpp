@@ -283,9 +283,9 @@ TEST(ApplyUserActions, RecordBeyondTheFileChangesNothing) {
       ApplyUserActions('C', 77, 0, 9, "X" + std::string(31, '-'), "1", bbs.Screen(), state.view());
   EXPECT_EQ(test::ReadFileBytes(bbs.UsersFile()), before);
   EXPECT_EQ(r.security, "Not Setup");
-  EXPECT_EQ(bbs.Log(),
-            (std::vector<std::string>{"! Unable to read record #5 of USERS.BBS (no such record)",
-                                      "! No action carried out for this message."}));
+  EXPECT_EQ(bbs.Log(), (std::vector<std::string>{
+                           "! Unable to read record #5 of C:\\MSGBASE\\USERS.BBS (no such record)",
+                           "! No action carried out for this message."}));
 }
 
 TEST(ApplyUserActions, MissingUsersFileEndsTheRunWithCodeZero) {

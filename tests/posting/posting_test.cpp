@@ -532,7 +532,8 @@ TEST(PostUserMessage, FileAttachProblemsPostWithoutTheFlag) {
       {"missing source",
        "C:\\ATTACH\\",
        "C:\\UPLOADS\\NONE.TXT",
-       {"! Posting Upload Message #1", "! Cannot open Source file for File Attach Msg!",
+       {"! Posting Upload Message #1",
+        "! Cannot open Source file for File Attach Msg! (C:\\UPLOADS\\NONE.TXT: not found)",
         "> User message From: Sys Op saved"},
        true,
        ""},
@@ -583,12 +584,20 @@ TEST(PostMessage, MissingTemplateIsCountedButNotPosted) {
   bbs.config().sysopMessage(ConfigKind::kUpload, 1, "H005", "NONE.MSG");
   bbs.config().userMessage(ConfigKind::kUpload, 1, "H006", "NONE.MSG");
   bbs.WriteConfig();
-  PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
-  PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
+  const PostingTally sysop = PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+  // Without its directory the template is not found either; the reason says which is missing.
+  bbs.config().templateDir("C:\\NOTPL\\");
+  bbs.WriteConfig();
+  const PostingTally user = PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   EXPECT_EQ(bbs.Log(),
             (std::vector<std::string>{
-                "! Posting Sysop Upload Report #1", "! Msg template file does NOT exist!",
-                "! Posting Upload Message #1", "! Msg template file does NOT exist!"}));
+                "! Posting Sysop Upload Report #1",
+                "! Msg template file does NOT exist! (C:\\TPL\\NONE.MSG: not found)",
+                "! Posting Upload Message #1",
+                "! Msg template file does NOT exist! (C:\\NOTPL\\NONE.MSG: directory not found)"}));
+  EXPECT_EQ(sysop.posts, 1);
+  EXPECT_EQ(sysop.failedPosts, 1);
+  EXPECT_EQ(user.failedPosts, 1);
   EXPECT_FALSE(std::filesystem::exists(bbs.root() / "MSGBASE" / "MSGHDR.BBS"));
   EXPECT_EQ(Counter(bbs, "SYSUPLDPOSTED"), 1);
   EXPECT_EQ(Counter(bbs, "USERUPLDPOSTED"), 1);
@@ -604,12 +613,16 @@ TEST(PostMessage, AreaThatCannotBeOpened) {
     bbs.config().sysopMessage(ConfigKind::kUpload, 1, area, "U.MSG");
     bbs.WriteConfig();
     bbs.WriteTemplate("U.MSG", {"Body"});
-    PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
+    const PostingTally tally = PostSysopReport(MessageKind::kUpload, "1", bbs.Screen());
     const std::string id = area[0] == 'Q' ? std::string("Q001C:\\MSGBASE\\") : area;
+    const std::string reason = area[0] == 'Q' ? std::string("not a Hudson (H) or JAM (J) area")
+                                              : std::string("JAM base C:\\JAM\\NONE: not found");
     std::vector<std::string> want = {"! Posting Sysop Upload Report #1",
-                                     "! Unable to open Msg base : " + id};
+                                     "! Unable to open Msg base : " + id + " (" + reason + ")"};
     want.insert(want.end(), errors.begin(), errors.end());
+    want.push_back("! Reason: " + reason);
     EXPECT_EQ(bbs.Log(), want);
+    EXPECT_EQ(tally.failedPosts, 1);
     EXPECT_EQ(bbs.ResultRow(), "Error saving Sysop message!");
     EXPECT_EQ(Counter(bbs, "SYSUPLDPOSTED"), 1);
   }
@@ -627,12 +640,13 @@ TEST(PostMessage, LockedBaseRefusesTheMessage) {
   PostUserMessage(MessageKind::kUpload, "1", bbs.Screen());
   (void)info.Close();
   const std::vector<std::string> log = bbs.Log();
-  ASSERT_EQ(log.size(), 7u);
+  ASSERT_EQ(log.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.end()),
-            (std::vector<std::string>{"! Posting Upload Message #1", "! Error saving User message!",
-                                      "! Either there is an error in your setup, the message",
-                                      "! template doesn't exist, OR the msgbase is locked by",
-                                      "! another process!"}));
+            (std::vector<std::string>{
+                "! Posting Upload Message #1", "! Error saving User message!",
+                "! Either there is an error in your setup, the message",
+                "! template doesn't exist, OR the msgbase is locked by", "! another process!",
+                "! Reason: Hudson board 6 in C:\\MSGBASE\\: locked by another program"}));
   EXPECT_EQ(bbs.Hudson().messages.size(), 1u);
   EXPECT_EQ(Counter(bbs, "USERUPLDPOSTED"), 2);
 }

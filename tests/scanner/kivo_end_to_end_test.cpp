@@ -93,9 +93,19 @@ TEST(KivoEndToEnd, MissingUsersFileEndsTheRunWithExitCodeZero) {
 
   KivoResult run = RunKivo(bbs);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  // The classification was written before the lookup; the pass did not finish.
+  // The classification was written before the lookup; the pass did not finish. The screen
+  // names the file and the reason, and its lines close the log.
   EXPECT_EQ(States(bbs.State()), "CXXX");
-  EXPECT_EQ(bbs.LogTexts().back(), "> John Smith was on-line");
+  const std::vector<std::string> texts = bbs.LogTexts();
+  ASSERT_GE(texts.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 5, texts.end()),
+            (std::vector<std::string>{
+                "> John Smith was on-line", "! Users.BBS NOT found in the specified directory",
+                "! Path: C:\\RA\\MSGBASE\\USERS.BBS (" + bbs.usersFile().string() + ")",
+                "! Reason: not found", ""}));
+  EXPECT_NE(run.err.find("kivo: Users.BBS NOT found in the specified directory\n"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

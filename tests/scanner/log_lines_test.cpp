@@ -73,6 +73,11 @@ TEST(LogLines, UploadNameCutting) {
       {"Upload [ZModem] C:\\UP\\[v2] file name.zip", "name.zip       "},
       {"Upload [ZModem] C:\\UP\\VERYLONGNAME.TEXT", "VERYLONGNAME.TEXT"},
       {"Upload [ZModem] C:\\UP\\TRAILING ", "               "},
+      // Paths logged with "/" (RemoteAccess under DOS emulation) are cut at the last separator
+      // of either kind.
+      {"Upload [ZModem] /srv/bbs/files/NEW.ZIP", "NEW.ZIP        "},
+      {"Upload [ZModem] C:/FILES\\IN/MIXED.ARJ", "MIXED.ARJ      "},
+      {"Upload [Xmodem-1K] /srv/in/B.LZH", "B.LZH          "},
       {"Upload [", "               "},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "tests/support/fake_time.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace kivo::test {
@@ -51,11 +53,33 @@ std::vector<std::pair<std::string, std::string>> FakeTimeVariables(const std::st
   };
 }
 
-std::string FakeTimeShellPrefix(const std::string& moment) {
-  std::string prefix;
-  for (const auto& [name, value] : FakeTimeVariables(moment)) {
-    prefix += name + "=" + ShellQuoted(value) + " ";
+void RemoveFakeTimeLeftoversOfThisPid() {
+  // No allocation and no stdio between fork and exec: the digits are written by hand.
+  char digits[24];
+  int count = 0;
+  for (long pid = static_cast<long>(getpid()); pid > 0 && count < 20; pid /= 10) {
+    digits[count++] = static_cast<char>('0' + pid % 10);
   }
+  auto removeNamed = [&](const char* prefix) {
+    char path[64];
+    int at = 0;
+    for (const char* p = prefix; *p != '\0'; ++p) path[at++] = *p;
+    for (int i = count - 1; i >= 0; --i) path[at++] = digits[i];
+    path[at] = '\0';
+    unlink(path);
+  };
+  removeNamed("/dev/shm/faketime_shm_");
+  removeNamed("/dev/shm/sem.faketime_sem_");
+}
+
+std::string FakeTimeShellPrefix(const std::string& moment) {
+  const std::vector<std::pair<std::string, std::string>> variables = FakeTimeVariables(moment);
+  if (variables.empty()) return {};
+  // A small shell of its own removes the leftovers of its process id, then becomes (through
+  // env, which keeps the id) the program with the variables set.
+  std::string prefix =
+      "sh -c 'rm -f /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; exec env \"$@\"' sh ";
+  for (const auto& [name, value] : variables) prefix += ShellQuoted(name + "=" + value) + " ";
   return prefix;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/kivo_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,10 +73,10 @@ int KivoResult::AttributeAt(int column, int row) const {
   return std::stoi(line.substr(2 * (column - 1), 2), nullptr, 16);
 }
 
-std::filesystem::path KivoProgram() {
+std::filesystem::path KivoProgram(const std::string& name) {
   const char* dir = std::getenv("KIVO_BIN_DIR");
   if (dir == nullptr) throw std::runtime_error("KIVO_BIN_DIR is not set");
-  return std::filesystem::path(dir) / "kivo";
+  return std::filesystem::path(dir) / name;
 }
 
 std::filesystem::path FindOnPath(const std::string& name) {
@@ -95,14 +96,31 @@ testing::AssertionResult ExitedWith(const KivoResult& result, int exitCode) {
                                      << result.err;
 }
 
+// Hands `tree` (every entry, the root included) to the unprivileged user.
+void HandOver(const std::filesystem::path& tree) {
+  auto give = [](const std::filesystem::path& path) {
+    if (lchown(path.c_str(), kUnprivilegedUid, kUnprivilegedUid) != 0) {
+      throw std::runtime_error("cannot hand " + path.string() + " to the unprivileged user");
+    }
+  };
+  give(tree);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) give(entry.path());
+}
+
 KivoResult RunKivo(const KivoRun& run) {
   TempDir outputs;
+  const bool dropRoot = !run.unprivilegedTree.empty() && geteuid() == 0;
+  if (dropRoot) {
+    HandOver(run.unprivilegedTree);
+    HandOver(outputs.path());  // the screen dump is written by the program
+  }
   const std::filesystem::path outFile = outputs / "stdout", errFile = outputs / "stderr",
                               dumpFile = outputs / "screen";
   if (!run.fakeTime.empty() && LibFaketimePath().empty() && MissingPeersFail()) {
     throw std::runtime_error("libfaketime is not installed (scripts/setup installs it)");
   }
-  std::vector<std::string> argv = {KivoProgram().string()};
+  std::vector<std::string> argv = {
+      (run.program.empty() ? KivoProgram() : KivoProgram(run.program)).string()};
   argv.insert(argv.end(), run.args.begin(), run.args.end());
   const std::vector<std::string> envList = ChildEnvironment(run, dumpFile.string());
 
@@ -122,14 +140,30 @@ KivoResult RunKivo(const KivoRun& run) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 ||
+                     setuid(kUnprivilegedUid) != 0)) {
+      _exit(126);
+    }
+    RemoveFakeTimeLeftoversOfThisPid();
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }
 
   KivoResult result;
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(60);
+  bool ended = false;
+  if (run.killAfter) {
+    std::this_thread::sleep_until(started + *run.killAfter);
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      result.killed = ended = true;
+    }
+  }
+  while (!ended) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
@@ -140,7 +174,7 @@ KivoResult RunKivo(const KivoRun& run) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (status != -1 && !result.killed && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   result.out = ReadIfThere(outFile);
   result.err = ReadIfThere(errFile);
   if (std::filesystem::exists(dumpFile)) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,7 +25,21 @@ struct KivoRun {
   std::map<std::string, std::optional<std::string>> env;
   std::vector<std::string> args;
   std::string fakeTime = kFakeStart;  // empty: the real clock
+  // The program run: empty for the built `kivo`, else a built program named in KIVO_BIN_DIR
+  // ("kivoupd", "kivocfg").
+  std::string program = {};
+  // Where file modes must bind the program: a test running as root (which ignores them, as in
+  // CI) hands this tree to the unprivileged user kUnprivilegedUid (chown -R) and runs the
+  // program as that user; a test running as another user runs it as itself, whose own modes
+  // bind it already. Empty: the program runs as the test's user.
+  std::filesystem::path unprivilegedTree = {};
+  // Kills the program with SIGKILL this long after its start when it still runs, as a power
+  // cut or a kill would stop it (crash tests choose the moment).
+  std::optional<std::chrono::microseconds> killAfter = {};
 };
+
+// The user (and group) an unprivileged run takes when the test runs as root: nobody.
+inline constexpr unsigned kUnprivilegedUid = 65534;
 
 struct KivoResult {
   int exitCode = -1;                    // -1 when the program did not end by itself
@@ -33,6 +48,7 @@ struct KivoResult {
   std::vector<std::string> text;        // the screen's 25 rows, code page 437
   std::vector<std::string> attributes;  // 25 rows of two hex digits a cell
   bool hasScreen = false;               // the dump was written
+  bool killed = false;                  // killAfter struck before the program ended
 
   // The text of a row from a column on (both 1-based); "" past the row's end.
   std::string TextAt(int column, int row) const;
@@ -40,8 +56,8 @@ struct KivoResult {
   int AttributeAt(int column, int row) const;
 };
 
-// The built program (KIVO_BIN_DIR/kivo).
-std::filesystem::path KivoProgram();
+// The built program (KIVO_BIN_DIR/kivo), or another one of KIVO_BIN_DIR.
+std::filesystem::path KivoProgram(const std::string& name = "kivo");
 
 KivoResult RunKivo(const KivoRun& run);
 

@@ -84,6 +84,7 @@ Outcome RunUpdaterIn(const fs::path& dir, std::optional<rlim_t> fileSizeLimit = 
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     for (const auto& [name, value] : fakeTime) setenv(name.c_str(), value.c_str(), 1);
+    test::RemoveFakeTimeLeftoversOfThisPid();
     execl(updater.c_str(), updater.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -148,7 +149,9 @@ TEST_F(KivoupdProgram, ConvertsDeletesTheStateFileAndPrintsTheMessageAsPlainText
   test::WriteFileBytes(dir_ / "KIVO.DAT", kStateBytes);
   const Outcome second = RunUpdaterIn(dir_.path());
   EXPECT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(second.out, "**** WARNING  Incorrect Version.......Aborting!!!!!   WARNING ****\n");
+  EXPECT_EQ(second.out,
+            "**** WARNING  Incorrect Version.......Aborting!!!!!   WARNING ****\n"
+            "KIVO.CFG is already in the current layout: nothing to convert.\n");
   EXPECT_EQ(test::ReadFileBytes(dir_ / "KIVO.CFG"), converted);
   EXPECT_EQ(test::ReadFileBytes(dir_ / "KIVO.DAT"), kStateBytes);
   EXPECT_EQ(Names(dir_.path()), (std::set<std::string>{"KIVO.CFG", "KIVO.DAT"}));

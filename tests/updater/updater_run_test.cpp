@@ -82,7 +82,9 @@ class UpdaterRun : public ::testing::Test {
   // The one screen shown during the run's pause must be `pieces` from column 5 of row 10 on a
   // cleared screen with the cursor hidden; afterwards the screen is cleared again, the cursor
   // shown and the text colour light grey on black.
-  void ExpectScreen(const std::vector<std::pair<std::string, uint8_t>>& pieces) {
+  // A `note` stands in yellow from column 5 of row 11.
+  void ExpectScreen(const std::vector<std::pair<std::string, uint8_t>>& pieces,
+                    std::string_view note = {}) {
     ASSERT_EQ(clock_.pauses, std::vector<milliseconds>{milliseconds(5000)});
     const TextScreen& shown = clock_.shownAtPause[0];
     TextScreen expected;
@@ -91,6 +93,7 @@ class UpdaterRun : public ::testing::Test {
       expected.WriteText(column, 10, text, attribute);
       column += static_cast<int>(text.size());
     }
+    if (!note.empty()) expected.WriteText(5, 11, note, 0x0E);
     EXPECT_EQ(DumpText(shown), DumpText(expected));
     EXPECT_EQ(DumpAttributes(shown), DumpAttributes(expected));
     EXPECT_FALSE(shown.cursorVisible());
@@ -101,8 +104,9 @@ class UpdaterRun : public ::testing::Test {
     EXPECT_TRUE(after.cursorVisible());
   }
 
-  void ExpectWarningScreen(std::string_view message) {
-    ExpectScreen({{"**** WARNING", 0x8C}, {std::string(message), 0x0E}, {"   WARNING ****", 0x8C}});
+  void ExpectWarningScreen(std::string_view message, std::string_view note = {}) {
+    ExpectScreen({{"**** WARNING", 0x8C}, {std::string(message), 0x0E}, {"   WARNING ****", 0x8C}},
+                 note);
   }
 
   void ExpectNothingChanged() {
@@ -157,13 +161,15 @@ TEST_F(UpdaterRun, ASecondRunFindsTheIncorrectVersionAndChangesNothing) {
   clock_.shownAtPause.clear();
 
   EXPECT_EQ(Run(), 0);
-  ExpectWarningScreen(kIncorrectVersionMessage);
+  ExpectWarningScreen(kIncorrectVersionMessage,
+                      "KIVO.CFG is already in the current layout: nothing to convert.");
   ExpectNothingChanged();
 }
 
 TEST_F(UpdaterRun, AFileOfAnyOtherSizeIsTheIncorrectVersion) {
   WriteFixture();
-  for (size_t size : {size_t{0}, size_t{80728}, size_t{80730}, size_t{82889}}) {
+  // Only the current layout's size gets the note that it is converted already.
+  for (size_t size : {size_t{0}, size_t{80728}, size_t{80730}, size_t{82888}, size_t{82890}}) {
     SCOPED_TRACE(size);
     original_ = builder_.Image();
     original_.resize(size, 0x41);
