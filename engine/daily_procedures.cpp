@@ -1,12 +1,14 @@
 #include "engine/daily_procedures.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/dates.h"
 #include "common/report_config.h"
 #include "common/text_utils.h"
+#include "engine/daily_progress.h"
 #include "engine/engine_log.h"
 #include "engine/external_programs.h"
 #include "engine/posting/posting.h"
@@ -41,21 +43,43 @@ uint16_t Sum(const StateRecord& state, const std::array<std::string_view, 12>& n
   return sum;
 }
 
-// One report of `kind` to the sysop, then to each co-sysop of the report record whose name is
-// not blank when its co-sysop copies are on; each post is one hand-over.
-void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig& report) {
+// One report of `kind` to the sysop (copy 0 of `unit`), then to each co-sysop of the report
+// record whose name is not blank when its co-sysop copies are on (copies 1 to 3); each post is
+// one hand-over.
+void PostReportCopies(RunContext& ctx, MessageKind kind, const ConstReportConfig& report,
+                      const DailyUnit& unit) {
   StateRecord& state = ctx.state.view();
-  auto post = [&](const std::string& addressee) {
-    state.setReportTo(addressee);
-    PostThroughStateFile(ctx.state,
-                         [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+  auto post = [&](uint8_t copy, const std::string& addressee) {
+    unit.Post(copy, [&] {
+      state.setReportTo(addressee);
+      PostThroughStateFile(ctx.state,
+                           [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+    });
   };
-  post(ctx.config.main().setup().sysopName());
+  post(0, ctx.config.main().setup().sysopName());
   if (!report.coSysopFeature()) return;
   for (int n = 1; n <= kCoSysops; ++n) {
     const std::string name = report.coSysops(n);
-    if (!TrimTrailing(name, ' ').empty()) post(name);
+    if (!TrimTrailing(name, ' ').empty()) post(static_cast<uint8_t>(n), name);
   }
+}
+
+// The values the weekly counters take when the day's counters are added into them, in the
+// order of kWeeklyCounterSources.
+DailyProgress::RollUpValues RolledUpWeeklyCounters(const StateRecord& state) {
+  DailyProgress::RollUpValues values{};
+  for (size_t i = 0; i < kWeeklyCounterSources.size(); ++i) {
+    const WeeklyCounterSource& pair = kWeeklyCounterSources[i];
+    values[i] = static_cast<uint16_t>(state.counter(pair.weekly) + state.counter(pair.daily));
+  }
+  return values;
+}
+
+// Runs `work` for `step` unless an earlier run of the pass finished the step, and records the
+// step finished.
+template <class Work>
+void Step(DailyProgress& progress, DailyStep step, Work work) {
+  progress.Once(DailyMark::EndOf(step), work);
 }
 
 }  // namespace
@@ -66,11 +90,19 @@ uint16_t DailyUserMessages(const StateRecord& state) { return Sum(state, kUserCo
 
 uint16_t DailySysopReports(const StateRecord& state) { return Sum(state, kSysopCounters); }
 
-void RollUpWeeklyCounters(StateRecord& state) {
-  for (const WeeklyCounterSource& pair : kWeeklyCounterSources) {
-    state.setCounter(pair.weekly,
-                     static_cast<uint16_t>(state.counter(pair.weekly) + state.counter(pair.daily)));
+void RollUpWeeklyCounters(RunContext& ctx, DailyProgress& progress) {
+  StateRecord& state = ctx.state.view();
+  // The values are recorded before any is set: a run that takes the step up sets the same
+  // ones again instead of adding the day a second time.
+  std::optional<DailyProgress::RollUpValues> values = progress.armedRollUp();
+  if (!values) {
+    values = RolledUpWeeklyCounters(state);
+    progress.ArmRollUp(*values);
   }
+  for (size_t i = 0; i < kWeeklyCounterSources.size(); ++i) {
+    state.setCounter(kWeeklyCounterSources[i].weekly, (*values)[i]);
+  }
+  SaveRunState(ctx.state);
 }
 
 void ClearWeeklyCounters(StateRecord& state) {
@@ -86,7 +118,7 @@ void ClearDailyCounters(StateRecord& state) {
   }
 }
 
-void PostDailyTotalsAndReport(RunContext& ctx) {
+void PostDailyTotalsAndReport(RunContext& ctx, DailyProgress& progress) {
   StateRecord& state = ctx.state.view();
   const ConstReportConfig daily = ctx.config.midnight().daily();
   const uint16_t userMessages = DailyUserMessages(state);
@@ -101,52 +133,71 @@ void PostDailyTotalsAndReport(RunContext& ctx) {
   state.setCounter(kTotalMsgsCounter, static_cast<uint16_t>(userMessages + sysopMessages));
   SaveRunState(ctx.state);
 
-  if (daily.active()) PostReportCopies(ctx, MessageKind::kDailyReport, daily);
+  if (daily.active()) {
+    PostReportCopies(ctx, MessageKind::kDailyReport, daily,
+                     DailyUnit(progress, DailyStep::kDailyReport, 0, 0));
+  }
   SaveRunState(ctx.state);
   ReloadRunState(ctx.state);
 }
 
-void RunWeeklyReportDay(RunContext& ctx, int weekDay) {
+void RunWeeklyReportDay(RunContext& ctx, int weekDay, DailyProgress& progress) {
   const ConstReportConfig weekly = ctx.config.midnight().weekly();
   // A day of 0 (never set) is no day of the week: the weekly counters then keep growing.
   if (weekly.dayOfWeek() != weekDay) return;
-  if (weekly.active()) PostReportCopies(ctx, MessageKind::kWeeklyReport, weekly);
+  if (weekly.active()) {
+    PostReportCopies(ctx, MessageKind::kWeeklyReport, weekly,
+                     DailyUnit(progress, DailyStep::kWeeklyReport, 0, 0));
+  }
   ClearWeeklyCounters(ctx.state.view());
   SaveRunState(ctx.state);
 }
 
-void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today) {
+void RunDailyProcedures(RunContext& ctx, const LocalDateTime& today, DailyProgress& progress) {
   StateRecord& state = ctx.state.view();
-  ctx.screen.ShowAction("Starting daily procedures");
-  state.setLastRunDate(RunDateString(today.year, today.month, today.day));
-  SaveRunState(ctx.state);
-  LogLine(LogType::kInfo, "Starting Daily procedures...", ctx.nodeString);
+  const DailyMark started{DailyStep::kBegun, 1, 0, 0};
+  if (progress.Passed(started)) {
+    ctx.screen.ShowAction("Resuming daily procedures");
+    LogLine(LogType::kInfo, "Resuming Daily procedures left unfinished...", ctx.nodeString);
+  } else {
+    ctx.screen.ShowAction("Starting daily procedures");
+    state.setLastRunDate(RunDateString(today.year, today.month, today.day));
+    SaveRunState(ctx.state);
+    progress.Record(started);
+    LogLine(LogType::kInfo, "Starting Daily procedures...", ctx.nodeString);
+  }
 
   const std::string usersPath = UsersBbsPath(ctx.configRa->msgBasePath());
-  RunBirthdayAndSubscriptionScan(ctx, usersPath, today);
+  Step(progress, DailyStep::kBirthdayScan,
+       [&] { RunBirthdayAndSubscriptionScan(ctx, usersPath, today, progress); });
+  Step(progress, DailyStep::kMonthly, [&] {
+    RunScheduledPosts(ctx, ScheduleKind::kMonthly, usersPath, today, progress);
+    state.setMonthlyMsgNo(0);
+    SaveRunState(ctx.state);
+  });
+  Step(progress, DailyStep::kYearly, [&] {
+    RunScheduledPosts(ctx, ScheduleKind::kYearly, usersPath, today, progress);
+    state.setYearlyMsgNo(0);
+    SaveRunState(ctx.state);
+  });
+  Step(progress, DailyStep::kRegular, [&] {
+    RunScheduledPosts(ctx, ScheduleKind::kRegular, usersPath, today, progress);
+    state.setRegularMsgNo(0);
+    SaveRunState(ctx.state);
+  });
 
-  RunScheduledPosts(ctx, ScheduleKind::kMonthly, usersPath, today);
-  state.setMonthlyMsgNo(0);
-  SaveRunState(ctx.state);
-  RunScheduledPosts(ctx, ScheduleKind::kYearly, usersPath, today);
-  state.setYearlyMsgNo(0);
-  SaveRunState(ctx.state);
-  RunScheduledPosts(ctx, ScheduleKind::kRegular, usersPath, today);
-  state.setRegularMsgNo(0);
-  SaveRunState(ctx.state);
-
-  PostDailyTotalsAndReport(ctx);
-
-  RollUpWeeklyCounters(state);
-  SaveRunState(ctx.state);
-  RunWeeklyReportDay(ctx, WeeklyReportDay(today));
-  ClearDailyCounters(state);
-  SaveRunState(ctx.state);
-
-  RunScheduledExternals(ctx);
+  Step(progress, DailyStep::kDailyReport, [&] { PostDailyTotalsAndReport(ctx, progress); });
+  Step(progress, DailyStep::kRollUp, [&] { RollUpWeeklyCounters(ctx, progress); });
+  Step(progress, DailyStep::kWeeklyReport, [&] {
+    RunWeeklyReportDay(ctx, WeeklyReportDay(today), progress);
+    ClearDailyCounters(state);
+    SaveRunState(ctx.state);
+  });
+  Step(progress, DailyStep::kExternals, [&] { RunScheduledExternals(ctx, progress); });
 
   LogLine(LogType::kInfo, "Daily procedures complete.", ctx.nodeString);
   LogBlankLine(ctx.nodeString);
+  progress.Finish();
 }
 
 }  // namespace kivo

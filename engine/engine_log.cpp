@@ -42,6 +42,17 @@ void WriteOrFail(SharedFile& file, std::string_view text, const std::string& nam
   }
 }
 
+// Whether the `size` bytes of the open log end with a line feed (a log that cannot be read
+// there counts as ending with one: nothing is added on a guess).
+bool EndsWithLineEnd(SharedFile& file, int64_t size) {
+  char last = '\n';
+  size_t got = 0;
+  const bool read =
+      file.Seek(static_cast<uint64_t>(size - 1)).ok() && file.Read(&last, 1, got).ok();
+  (void)file.Seek(static_cast<uint64_t>(size));
+  return !read || got != 1 || last == '\n';
+}
+
 // Appends `text` to the log in one open-append-close step. A log that another program has
 // moved away since StartLog (rotated) is started anew.
 void Append(const std::string& name, std::string_view text) {
@@ -58,7 +69,17 @@ void Append(const std::string& name, std::string_view text) {
     (void)file.Close();
     throw RuntimeError(dos::kReadFault, name, "seek");
   }
-  WriteOrFail(file, text, name);
+  // A log that does not end with a line end holds the piece of a line a full disk or a dead
+  // run cut off: the new line starts on a line of its own.
+  std::string line;
+  if (size > 0 && !EndsWithLineEnd(file, size)) line = kLineEnd;
+  line += text;
+  if (!file.Write(line.data(), line.size()).ok()) {
+    // What part of the line got in is taken out again, so the log keeps whole lines.
+    (void)file.Truncate(static_cast<uint64_t>(size));
+    (void)file.Close();
+    throw RuntimeError(runtime::kDiskWrite, name, "write");
+  }
   if (locked) (void)file.Unlock(kAppendLockOffset, 1);
   if (!file.Close().ok()) throw RuntimeError(runtime::kDiskWrite, name, "write");
 }

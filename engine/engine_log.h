@@ -11,8 +11,10 @@
 // Several nodes may share one log: each append takes a one-byte lock of the log (far behind
 // its end, so readers are not concerned) around its seek to the end and its write, so that no
 // line overwrites another. A log that another program moved away between two lines is
-// started anew by the next line. A log that cannot be opened or written (a missing directory,
-// a full disk) is a RuntimeError, like every other file of the system's own.
+// started anew by the next line. The log keeps whole lines: a line whose write fails (a full
+// disk) is taken out again, and a log found ending inside a line (a run that died while it
+// wrote) gets a line end before the next line. A log that cannot be opened or written (a missing
+// directory, a full disk) is a RuntimeError, like every other file of the system's own.
 #pragma once
 
 #include <string>

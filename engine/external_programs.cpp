@@ -10,6 +10,7 @@
 #include "common/dates.h"
 #include "common/state_record.h"
 #include "common/text_utils.h"
+#include "engine/daily_progress.h"
 #include "engine/engine_log.h"
 #include "engine/installation_lock.h"
 #include "engine/state_file.h"
@@ -135,10 +136,19 @@ ChildResult RunAndLogExternal(const RunContext& ctx, std::string_view commandLin
 }
 
 void RunScheduledExternals(RunContext& ctx) {
+  DailyProgress untracked;
+  RunScheduledExternals(ctx, untracked);
+}
+
+void RunScheduledExternals(RunContext& ctx, DailyProgress& progress) {
   // One date for the whole pass, even when a program runs past midnight.
   const LocalDateTime now = CurrentClock().Now();
   const int32_t today = DayNumber(now.day, now.month, now.year);
   const ExternalsBlock& externals = ctx.config.externals();
+  // The places of the entries in the pass: group 1 regular, 2 monthly, 3 yearly.
+  auto unit = [&](uint32_t group, int i) {
+    return DailyUnit(progress, DailyStep::kExternals, group, static_cast<uint32_t>(i));
+  };
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ConstExternalConfig entry = externals.regularExternals(i);
@@ -148,23 +158,27 @@ void RunScheduledExternals(RunContext& ctx) {
     // In 64 bits: a garbage day number in KIVO.DAT must not overflow.
     const bool due = lastRun == 0 || int64_t{lastRun} + entry.frequency() == today;
     if (!due) continue;
-    RunEntry(ctx, entry);
-    ctx.state->setRegularExtLastRun(i, today);
-    SaveRunState(ctx.state);
+    unit(1, i).Post(0, [&] {
+      RunEntry(ctx, entry);
+      ctx.state->setRegularExtLastRun(i, today);
+      SaveRunState(ctx.state);
+    });
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ConstExternalConfig entry = externals.monthlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning(ctx.screen, "monthly");
-    if (entry.runDay() == now.day) RunEntry(ctx, entry);
+    if (entry.runDay() == now.day) unit(2, i).Post(0, [&] { RunEntry(ctx, entry); });
   }
 
   for (int i = 1; i <= ExternalsBlock::kSlots; ++i) {
     const ConstExternalConfig entry = externals.yearlyExternals(i);
     if (!entry.active()) continue;
     ShowScanning(ctx.screen, "Yearly");
-    if (entry.runDay() == now.day && entry.runMonth() == now.month) RunEntry(ctx, entry);
+    if (entry.runDay() == now.day && entry.runMonth() == now.month) {
+      unit(3, i).Post(0, [&] { RunEntry(ctx, entry); });
+    }
   }
 }
 

@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/daily_progress.h"
 #include "engine/run_context.h"
 #include "platform/child_process.h"
 
@@ -75,6 +76,10 @@ ChildResult RunAndLogExternal(const RunContext& ctx, std::string_view commandLin
 // After every run the state record is read back from KIVO.DAT before anything is written, so
 // what another node or the program itself wrote there meanwhile is kept. KIVO.DAT errors end
 // the run with a RuntimeError.
+// In the daily pass each entry's run is a place of the pass's progress (daily_progress.h): an
+// entry an earlier run of the pass recorded as run is not run again. Without `progress` every
+// due entry runs.
+void RunScheduledExternals(RunContext& ctx, DailyProgress& progress);
 void RunScheduledExternals(RunContext& ctx);
 
 }  // namespace kivo

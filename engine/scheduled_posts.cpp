@@ -6,6 +6,8 @@
 #include "common/midnight_block.h"
 #include "common/state_record.h"
 #include "common/text_utils.h"
+#include "engine/daily_progress.h"
+#include "engine/name_list_file.h"
 #include "engine/posting/template_expansion.h"
 #include "engine/run_context.h"
 #include "engine/slot_posting.h"
@@ -19,17 +21,18 @@ namespace {
 
 struct Schedule {
   std::string_view checkingText;
+  DailyStep step;
   ConstMessageConfig (MidnightBlock::*slot)(int) const;
   void (StateRecord::*setMsgNo)(uint16_t);
 };
 
 const Schedule& ScheduleOf(ScheduleKind schedule) {
-  static const Schedule kMonthly{"Checking monthly msgs", &MidnightBlock::monthly,
-                                 &StateRecord::setMonthlyMsgNo};
-  static const Schedule kYearly{"Checking yearly msgs", &MidnightBlock::yearly,
+  static const Schedule kMonthly{"Checking monthly msgs", DailyStep::kMonthly,
+                                 &MidnightBlock::monthly, &StateRecord::setMonthlyMsgNo};
+  static const Schedule kYearly{"Checking yearly msgs", DailyStep::kYearly, &MidnightBlock::yearly,
                                 &StateRecord::setYearlyMsgNo};
-  static const Schedule kRegular{"Checking regular msgs", &MidnightBlock::regular,
-                                 &StateRecord::setRegularMsgNo};
+  static const Schedule kRegular{"Checking regular msgs", DailyStep::kRegular,
+                                 &MidnightBlock::regular, &StateRecord::setRegularMsgNo};
   switch (schedule) {
     case ScheduleKind::kMonthly:
       return kMonthly;
@@ -44,13 +47,13 @@ const Schedule& ScheduleOf(ScheduleKind schedule) {
 // The sysop part of a slot that posts to one addressee: SCAN.TMP lists that addressee for the
 // report, and the report's name count says so.
 void PostSingleAddresseeReport(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
-                               const std::string& sysopName) {
+                               const std::string& sysopName, const DailyUnit& unit) {
   StateRecord& state = ctx.state.view();
   state.setReportTo(sysopName);
   WriteOneNameList(kScanListFile, slot.postTo());
   if (slot.sysopActive()) {
     state.setWhoToCount(ListCounterFor(1));
-    PostSysopPart(ctx, kind, slot, sysopName);
+    PostSysopPart(ctx, kind, slot, sysopName, unit);
     state.setWhoToCount(1);
     SaveRunState(ctx.state);
   }
@@ -93,7 +96,7 @@ bool ScheduledPostDue(ScheduleKind schedule, const ConstMessageConfig& slot, int
 }
 
 void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view usersPath,
-                       const LocalDateTime& today) {
+                       const LocalDateTime& today, DailyProgress& progress) {
   const Schedule& info = ScheduleOf(schedule);
   const MessageKind kind = ScheduleMessageKind(schedule);
   const bool regular = schedule == ScheduleKind::kRegular;
@@ -101,6 +104,10 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
   const std::string sysopName = ctx.config.main().setup().sysopName();
 
   for (int n = 1; n <= MidnightBlock::kSlots; ++n) {
+    const auto slotPlace = static_cast<uint32_t>(n);
+    // A slot an earlier run of the pass got past is done.
+    if (progress.Passed(DailyMark::EndOf(info.step, slotPlace))) continue;
+    const DailyUnit oneAddressee(progress, info.step, slotPlace, 0);
     const ConstMessageConfig slot = (ctx.config.midnight().*info.slot)(n);
     ctx.screen.ShowAction(kScanningText);
     ctx.screen.ShowResult(info.checkingText);
@@ -114,15 +121,15 @@ void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view 
     // An "@all" slot's report follows its scan; a regular slot's sysop part also wants one of
     // its parts (or its co-sysop copies) switched on.
     if (!toAll && (!regular || anyPart || slot.coSysopFeature())) {
-      PostSingleAddresseeReport(ctx, kind, slot, sysopName);
+      PostSingleAddresseeReport(ctx, kind, slot, sysopName, oneAddressee);
     }
     if (slot.userActive()) {
       if (toAll) {
-        RunAllUsersScan(ctx, kind, slot, usersPath, today);
+        RunAllUsersScan(ctx, kind, slot, usersPath, today, progress, info.step, n);
       } else {
         // The one message to the named addressee carries no actions.
         state.setScanActionsWanted(false);
-        PostUserPart(ctx, kind);
+        PostUserPart(ctx, kind, oneAddressee);
       }
     }
     if (regular && anyPart) {

@@ -23,6 +23,7 @@
 namespace kivo {
 
 struct RunContext;
+class DailyProgress;
 
 enum class ScheduleKind { kMonthly, kYearly, kRegular };
 
@@ -43,8 +44,10 @@ bool ScheduledPostDue(ScheduleKind schedule, const ConstMessageConfig& slot, int
                       const LocalDateTime& today);
 
 // Walks the ten slots of `schedule` and posts the due ones. The kind's message number field
-// holds the slot being worked on; the caller resets it afterwards.
+// holds the slot being worked on; the caller resets it afterwards. Each post is a place of the
+// daily pass's progress (daily_progress.h): a slot an earlier run of the pass got past is not
+// looked at again, and a post it recorded as made is not made again.
 void RunScheduledPosts(RunContext& ctx, ScheduleKind schedule, std::string_view usersPath,
-                       const LocalDateTime& today);
+                       const LocalDateTime& today, DailyProgress& progress);
 
 }  // namespace kivo

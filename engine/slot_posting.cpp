@@ -16,25 +16,30 @@ constexpr int kCoSysops = 3;
 }  // namespace
 
 void PostSysopPart(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
-                   std::string_view sysopName) {
+                   std::string_view sysopName, const DailyUnit& unit) {
   StateRecord& state = ctx.state.view();
-  state.setReportTo(sysopName);
-  PostThroughStateFile(ctx.state,
-                       [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+  auto post = [&](uint8_t copy, std::string_view addressee) {
+    unit.Post(copy, [&] {
+      state.setReportTo(addressee);
+      PostThroughStateFile(ctx.state,
+                           [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+    });
+  };
+  post(0, sysopName);
   if (!slot.coSysopFeature()) return;
   for (int n = 1; n <= kCoSysops; ++n) {
     const std::string name = slot.coSysops(n);
     // A name of blanks addresses nobody.
     if (TrimTrailing(name, ' ').empty()) continue;
-    state.setReportTo(name);
-    PostThroughStateFile(ctx.state,
-                         [&] { ctx.tally += PostSysopReport(kind, ctx.nodeString, ctx.screen); });
+    post(static_cast<uint8_t>(n), name);
   }
 }
 
-void PostUserPart(RunContext& ctx, MessageKind kind) {
-  PostThroughStateFile(ctx.state,
-                       [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString, ctx.screen); });
+void PostUserPart(RunContext& ctx, MessageKind kind, const DailyUnit& unit) {
+  unit.Post(DailyMark::kUserCopy, [&] {
+    PostThroughStateFile(ctx.state,
+                         [&] { ctx.tally += PostUserMessage(kind, ctx.nodeString, ctx.screen); });
+  });
 }
 
 }  // namespace kivo

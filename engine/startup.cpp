@@ -5,6 +5,7 @@
 
 #include "common/reverse_line_reader.h"
 #include "common/text_utils.h"
+#include "engine/daily_progress.h"
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
 #include "engine/state_file.h"
@@ -15,6 +16,7 @@
 #include "platform/error_words.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
+#include "platform/temporary_file.h"
 
 namespace kivo {
 
@@ -127,6 +129,11 @@ void ResetSessionState(StateRecord& state) {
 }
 
 void DeleteLeftoverLists() {
+  // Temporary files of ours that a writer which died left behind (a KIVO.CFG or a KIVO.DAT
+  // half written, the spilled text of a long message).
+  (void)RemoveAbandonedTemporaryFiles("");
+  // The lists of a daily pass left unfinished stay for the run that finishes it.
+  if (DailyProgress::AnyUnfinishedPass()) return;
   for (const char* name : {"BDAY.TMP", "SCAN.TMP"}) {
     // A leftover that cannot be deleted is overwritten by the daily pass when it writes the
     // list anew.

@@ -56,8 +56,10 @@ std::string RaLogPathFor(std::string_view logFileName, std::string_view node);
 // false, flagsMatch true.
 void ResetSessionState(StateRecord& state);
 
-// Start-up step: deletes BDAY.TMP and SCAN.TMP from the current directory, leftovers of an
-// interrupted daily pass.
+// Start-up step: removes the temporary files of ours that a dead writer left in the current
+// directory (platform/temporary_file.h), and deletes BDAY.TMP and SCAN.TMP there, leftovers of
+// an interrupted daily pass, unless KIVODAY.DAT records that pass as unfinished: the run that
+// finishes it takes its lists up again.
 void DeleteLeftoverLists();
 
 // Start-up step: reads blocks 1 and 2 of KIVO.CFG into the context; fatal error 9 when the

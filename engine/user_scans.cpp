@@ -6,7 +6,10 @@
 #include "common/dates.h"
 #include "common/midnight_block.h"
 #include "common/state_record.h"
+#include "common/text_utils.h"
+#include "engine/daily_progress.h"
 #include "engine/engine_log.h"
+#include "engine/name_list_file.h"
 #include "engine/posting/conditions.h"
 #include "engine/posting/posting.h"
 #include "engine/posting/template_expansion.h"
@@ -35,6 +38,15 @@ void ShowRecord(EngineScreen& screen, int64_t recordNo) {
 // The users the state record can name: records 0 to kMaxUserRecordNo.
 bool Nameable(int64_t recordNo) { return recordNo <= kMaxUserRecordNo; }
 
+// A record without a name (empty, or only blanks) is no user: nobody can be addressed by it.
+bool NamesAUser(const UserRecord& user) { return !TrimTrailing(user.name(), ' ').empty(); }
+
+// The places of the scan in the pass's progress: the scan set up, then per user record, then
+// its notices and the birthday report.
+constexpr DailyMark kBirthdayScanSetUp{DailyStep::kBirthdayScan, 0, 0, 0};
+constexpr uint32_t kScanNotices = DailyMark::kAfterUsers - 1;
+uint32_t UserPlace(int64_t recordNo) { return static_cast<uint32_t>(recordNo + 1); }
+
 bool LanguageHolds(const ConstMessageConfig& slot, const StateRecord& state) {
   return slot.languageCond() == kAllOrNoChange || slot.languageCond() == state.userLanguage();
 }
@@ -54,8 +66,9 @@ bool FlagsHold(const ConstMessageConfig& slot, StateRecord& state) {
 class BirthdayAndSubscriptionScan {
  public:
   BirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
-                              const LocalDateTime& today)
+                              const LocalDateTime& today, DailyProgress& progress)
       : ctx_(ctx),
+        progress_(progress),
         state_(ctx.state.view()),
         midnight_(ctx.config.midnight()),
         sysopName_(ctx.config.main().setup().sysopName()),
@@ -64,17 +77,32 @@ class BirthdayAndSubscriptionScan {
         today_(today) {}
 
   void Run() {
-    state_.setBirthdayMsgPending(false);
-    state_.setSubsMsgPending(false);
-    state_.setBirthdayNameCount(1);
-    SaveRunState(ctx_.state);
-    ReloadRunState(ctx_.state);
+    // A scan an earlier run of the pass set up is taken up: the pending flags it raised stay,
+    // and so do the names of BDAY.TMP whose messages it recorded as made.
+    const bool resumed = progress_.Passed(kBirthdayScanSetUp);
+    if (!resumed) {
+      state_.setBirthdayMsgPending(false);
+      state_.setSubsMsgPending(false);
+      state_.setBirthdayNameCount(1);
+      SaveRunState(ctx_.state);
+      ReloadRunState(ctx_.state);
+    }
 
     UsersFile users;
     OpenUsersOrEnd(users, usersPath_, ctx_.screen, ctx_.nodeString);
-    birthdays_.Create(kBirthdayListFile);
+    if (resumed) {
+      birthdays_.Resume(kBirthdayListFile, progress_.listLength());
+    } else {
+      birthdays_.Create(kBirthdayListFile);
+    }
+    const WatchedList watched(progress_, birthdays_);
+    if (!resumed) progress_.Record(kBirthdayScanSetUp);
     const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
       if (!Nameable(recordNo)) return false;
+      if (!NamesAUser(user)) return true;
+      if (progress_.Passed(DailyMark::EndOf(DailyStep::kBirthdayScan, UserPlace(recordNo)))) {
+        return true;  // done by an earlier run of the pass
+      }
       ShowRecord(ctx_.screen, recordNo);
       Birthday(recordNo, user);
       Subscription(recordNo, user);
@@ -83,17 +111,22 @@ class BirthdayAndSubscriptionScan {
     (void)users.Close();
     if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath_), "read");
 
-    if (!state_.birthdayMsgPending()) LogLine(LogType::kInfo, kNoBirthdaysText, ctx_.nodeString);
+    progress_.Once({DailyStep::kBirthdayScan, kScanNotices, 0, 0}, [&] {
+      if (!state_.birthdayMsgPending()) LogLine(LogType::kInfo, kNoBirthdaysText, ctx_.nodeString);
+    });
     if (birthdays_.count() > 0 && AnyBirthdaySysopPart()) {
       birthdays_.Close();
       // The count of the names written, whatever a message template did with it meanwhile.
       state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      PostSysopPart(ctx_, MessageKind::kBirthdayReport, midnight_.birthday(1), sysopName_);
+      PostSysopPart(ctx_, MessageKind::kBirthdayReport, midnight_.birthday(1), sysopName_,
+                    DailyUnit(progress_, DailyStep::kBirthdayScan, DailyMark::kAfterUsers, 0));
     }
-    if (!state_.subsMsgPending() && state_.counter(*CounterIndex("SYSSUBSPOSTED")) == 0 &&
-        state_.counter(*CounterIndex("USERSUBSPOSTED")) == 0) {
-      LogLine(LogType::kInfo, kNoSubscriptionsText, ctx_.nodeString);
-    }
+    progress_.Once({DailyStep::kBirthdayScan, DailyMark::kAfterUsers, 1, 0}, [&] {
+      if (!state_.subsMsgPending() && state_.counter(*CounterIndex("SYSSUBSPOSTED")) == 0 &&
+          state_.counter(*CounterIndex("USERSUBSPOSTED")) == 0) {
+        LogLine(LogType::kInfo, kNoSubscriptionsText, ctx_.nodeString);
+      }
+    });
 
     state_.setBirthdayMsgPending(false);
     state_.setSubsMsgPending(false);
@@ -130,12 +163,16 @@ class BirthdayAndSubscriptionScan {
         continue;
       }
       state_.setBirthdayMsgPending(true);
-      ctx_.screen.ShowResult("Posting Birthday message");
-      birthdays_.Append(user.name());
-      state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
-      PostThroughStateFile(ctx_.state, [&] {
-        ctx_.tally +=
-            PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
+      const DailyUnit unit(progress_, DailyStep::kBirthdayScan, UserPlace(recordNo),
+                           static_cast<uint32_t>(n));
+      unit.Post(DailyMark::kUserCopy, [&] {
+        ctx_.screen.ShowResult("Posting Birthday message");
+        birthdays_.Append(user.name());
+        state_.setBirthdayNameCount(ListCounterFor(birthdays_.count()));
+        PostThroughStateFile(ctx_.state, [&] {
+          ctx_.tally +=
+              PostBirthdayUserMessage(MessageKind::kBirthdayUser, ctx_.nodeString, ctx_.screen);
+        });
       });
       state_.setBirthdayUserName("");
       state_.setUserRecordNo(0);
@@ -160,13 +197,17 @@ class BirthdayAndSubscriptionScan {
       if (FlagsHold(slot, state_) && LanguageHolds(slot, state_) &&
           SexConditionHolds(SexCode(slot.sexCond()), state_) && GroupHolds(slot, state_)) {
         state_.setSubsMsgPending(true);
+        const DailyUnit unit(progress_, DailyStep::kBirthdayScan, UserPlace(recordNo),
+                             static_cast<uint32_t>(MidnightBlock::kSlots + n));
         // The user message goes out only with the sysop's report: a slot whose sysop part is
         // off posts nothing at all.
         if (slot.sysopActive()) {
-          PostSysopPart(ctx_, MessageKind::kSubsExpiry, slot, sysopName_);
+          PostSysopPart(ctx_, MessageKind::kSubsExpiry, slot, sysopName_, unit);
           if (slot.userActive()) {
-            PostUserPart(ctx_, MessageKind::kSubsExpiry);
-            if (slot.postMonth() == 1) ResetTransferCounters(recordNo);
+            PostUserPart(ctx_, MessageKind::kSubsExpiry, unit);
+            if (slot.postMonth() == 1) {
+              unit.Post(DailyMark::kResetCopy, [&] { ResetTransferCounters(recordNo); });
+            }
           }
         }
       }
@@ -200,6 +241,7 @@ class BirthdayAndSubscriptionScan {
   }
 
   RunContext& ctx_;
+  DailyProgress& progress_;
   StateRecord& state_;
   const MidnightBlock& midnight_;
   const std::string sysopName_;
@@ -210,36 +252,6 @@ class BirthdayAndSubscriptionScan {
 };
 
 }  // namespace
-
-void NameListFile::Create(std::string_view dosPath) {
-  path_ = std::string(dosPath);
-  count_ = 0;
-  if (ResultCode rc = SharedFile::Create(dosPath, file_); !rc.ok()) {
-    throw RuntimeError(rc.code(), path_, "create");
-  }
-}
-
-void NameListFile::Append(std::string_view name) {
-  std::string line(name);
-  std::replace(line.begin(), line.end(), '\r', ' ');
-  line += "\r\n";
-  if (!file_.isOpen()) throw RuntimeError(runtime::kFileNotOpen, path_, "write");
-  if (ResultCode rc = file_.Write(line.data(), line.size()); !rc.ok()) {
-    throw RuntimeError(runtime::kDiskWrite, path_, "write");
-  }
-  ++count_;
-}
-
-void NameListFile::Close() {
-  if (file_.isOpen()) (void)file_.Close();
-}
-
-void WriteOneNameList(std::string_view dosPath, std::string_view name) {
-  NameListFile list;
-  list.Create(dosPath);
-  list.Append(name);
-  list.Close();
-}
 
 uint16_t ListCounterFor(int names) {
   return static_cast<uint16_t>(std::clamp(names + 1, 1, 65535));
@@ -258,24 +270,40 @@ std::optional<int32_t> SubscriptionExpiryDay(std::string_view subscriptionDate) 
 }
 
 void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
-                                    const LocalDateTime& today) {
-  BirthdayAndSubscriptionScan(ctx, usersPath, today).Run();
+                                    const LocalDateTime& today, DailyProgress& progress) {
+  BirthdayAndSubscriptionScan(ctx, usersPath, today, progress).Run();
 }
 
 void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
-                     std::string_view usersPath, const LocalDateTime& today) {
+                     std::string_view usersPath, const LocalDateTime& today,
+                     DailyProgress& progress, DailyStep step, int slotNo) {
   StateRecord& state = ctx.state.view();
   const std::string sysopName = ctx.config.main().setup().sysopName();
   const int sexCode = SexCode(slot.sexCond());
-  state.setScanActionsWanted(false);
-  SaveRunState(ctx.state);
+  const auto slotPlace = static_cast<uint32_t>(slotNo);
+  // The scan's places: set up, 2 + record number for each user, its notice, its report.
+  const DailyMark setUp{step, slotPlace, 1, 0};
+  const bool resumed = progress.Passed(setUp);
+  if (!resumed) {
+    state.setScanActionsWanted(false);
+    SaveRunState(ctx.state);
+  }
 
   UsersFile users;
   OpenUsersOrEnd(users, usersPath, ctx.screen, ctx.nodeString);
   NameListFile recipients;
-  recipients.Create(kScanListFile);
+  if (resumed) {
+    recipients.Resume(kScanListFile, progress.listLength());
+  } else {
+    recipients.Create(kScanListFile);
+  }
+  const WatchedList watched(progress, recipients);
+  if (!resumed) progress.Record(setUp);
   const ResultCode rc = users.ForEach(0, [&](int64_t recordNo, const UserRecord& user) {
     if (!Nameable(recordNo)) return false;
+    if (!NamesAUser(user)) return true;
+    const DailyUnit unit(progress, step, slotPlace, static_cast<uint32_t>(recordNo + 2));
+    if (unit.Made(DailyMark::kUserCopy)) return true;  // done by an earlier run of the pass
     ShowRecord(ctx.screen, recordNo);
     if (user.security() < slot.minSecLevel() || user.security() > slot.maxSecLevel()) {
       return true;
@@ -288,22 +316,26 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
     FlagsHold(slot, state);
     if (CheckConditions(slot, sexCode, age, state) != kConditionsHold) return true;
 
-    ctx.screen.ShowResult("Posting message");
-    recipients.Append(name);
-    state.setWhoToCount(ListCounterFor(recipients.count()));
-    PostUserPart(ctx, kind);
+    unit.Post(DailyMark::kUserCopy, [&] {
+      ctx.screen.ShowResult("Posting message");
+      recipients.Append(name);
+      state.setWhoToCount(ListCounterFor(recipients.count()));
+      PostUserPart(ctx, kind);
+    });
     return true;
   });
   (void)users.Close();
   if (!rc.ok()) throw RuntimeError(rc.code(), std::string(usersPath), "read");
 
   if (recipients.count() == 0) {
-    LogLine(LogType::kInfo, kNobodyText, ctx.nodeString);
+    progress.Once({step, slotPlace, kScanNotices, 0},
+                  [&] { LogLine(LogType::kInfo, kNobodyText, ctx.nodeString); });
   } else {
     recipients.Close();
     // The count of the names written, whatever a message template did with it meanwhile.
     state.setWhoToCount(ListCounterFor(recipients.count()));
-    PostSysopPart(ctx, kind, slot, sysopName);
+    PostSysopPart(ctx, kind, slot, sysopName,
+                  DailyUnit(progress, step, slotPlace, DailyMark::kAfterUsers));
   }
 
   state.setScanActionsWanted(false);

@@ -5,11 +5,16 @@
 // record is no user, and records beyond the highest number the state record can carry are not
 // scanned (a posting could not name them, and actions would land on another user's record).
 //
-// The sysop's reports list the recipients through two name lists in the current directory,
-// BDAY.TMP (the users who got a birthday message in this pass) and SCAN.TMP (the recipients of
-// one slot): one name per line, exactly as in USERS.BBS, each line ended by CR LF, and the
-// number of lines plus 1 kept in birthdayNameCount and whoToCount of the state record. Each
-// line is on disk as soon as it is written, and both files are deleted after their report.
+// A record whose name is empty (or only blanks) is no user: the scans pass over it.
+//
+// The sysop's reports list the recipients through two name lists in the current directory
+// (name_list_file.h), BDAY.TMP (the users who got a birthday message in this pass) and SCAN.TMP
+// (the recipients of one slot), with the number of lines plus 1 kept in birthdayNameCount and
+// whoToCount of the state record. Both files are deleted after their report.
+//
+// Both scans keep their places in the daily pass's progress (daily_progress.h): every user's
+// post is recorded when made, and a scan that an earlier run of the pass left unfinished is
+// taken up there, with its name list as that run left it at its last recorded post.
 //
 // Every posting call is one hand-over of the state record through KIVO.DAT (slot_posting.h).
 // USERS.BBS that cannot be opened shows error screen 8 and ends the run with exit code 0
@@ -23,39 +28,12 @@
 
 #include "common/message_config.h"
 #include "common/message_kinds.h"
+#include "engine/daily_progress.h"
 #include "platform/clock.h"
-#include "platform/shared_file.h"
 
 namespace kivo {
 
 struct RunContext;
-
-// A name list being written (BDAY.TMP or SCAN.TMP).
-class NameListFile {
- public:
-  NameListFile() = default;
-  NameListFile(const NameListFile&) = delete;
-  NameListFile& operator=(const NameListFile&) = delete;
-
-  // Creates the file, or empties it when it exists. Throws RuntimeError when that fails.
-  void Create(std::string_view dosPath);
-  // Appends `name` and CR LF, written through at once. A carriage return inside the name, which
-  // would split it into two lines for the reader, is written as a blank. Throws RuntimeError
-  // when the write fails.
-  void Append(std::string_view name);
-  // The lines written so far.
-  int count() const { return count_; }
-  // Closes the file (errors ignored: every line is on disk already).
-  void Close();
-
- private:
-  SharedFile file_;
-  std::string path_;
-  int count_ = 0;
-};
-
-// Writes a name list of the one line `name` and closes it.
-void WriteOneNameList(std::string_view dosPath, std::string_view name);
 
 // The value of a list counter for `names` lines: names + 1, held at the 16-bit limit.
 uint16_t ListCounterFor(int names);
@@ -74,15 +52,17 @@ std::optional<int32_t> SubscriptionExpiryDay(std::string_view subscriptionDate);
 // slot 1, posted when any slot's sysop part is active and somebody got a message), and the
 // expiry reports, messages and counter resets of the subscription slots.
 void RunBirthdayAndSubscriptionScan(RunContext& ctx, std::string_view usersPath,
-                                    const LocalDateTime& today);
+                                    const LocalDateTime& today, DailyProgress& progress);
 
 // The "@all" scan of one slot: every user within the slot's security range who meets its
 // flags, age, language, sex and group gets a user message of `kind` (13, 14 or 15; the caller
 // has set the kind's message number), with the actions of the slot applied, and is listed in
 // SCAN.TMP; then, when anybody got one, the sysop and the slot's co-sysops get the report that
 // lists them, whatever the slot's sysop part says. Nobody: the log line "No Users meet
-// conditions for message..." and no report.
+// conditions for message..." and no report. Its places in the pass are those of slot
+// `slotNo` of the daily step `step`.
 void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig& slot,
-                     std::string_view usersPath, const LocalDateTime& today);
+                     std::string_view usersPath, const LocalDateTime& today,
+                     DailyProgress& progress, DailyStep step, int slotNo);
 
 }  // namespace kivo

@@ -86,46 +86,44 @@ ResultCode HudsonArea::OpenBase() {
   // The counters have no slot for such a board: refuse it before anything is made.
   if (board_ < 1 || board_ > hudson::kBoardCount) return msgbase::kBoardOutOfRange;
 
-  // Which of the five files exist. Another writer may be making the base while they are
-  // looked at (MSGINFO.BBS first, its counters last): a base found partly there, or with a
-  // MSGINFO.BBS still shorter than its record, is waited for until it is complete.
-  enum { kNone, kAll, kInconsistent } state = FileExists(FileName("MSGINFO.BBS")) ? kAll : kNone;
-  for (const char* name : {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS"}) {
-    bool exists = FileExists(FileName(name));
-    if ((exists && state == kNone) || (!exists && state == kAll)) state = kInconsistent;
-  }
-  bool mustWait = false;
-  if (state == kNone) {
-    ResultCode created = CreateBase();
-    if (created == msgbase::kBaseMadeByOther) {
-      mustWait = true;
-    } else if (!created.ok()) {
-      return created;
+  // A directory without MSGINFO.BBS gets a new base (unless other files of a base are there);
+  // one whose MSGINFO.BBS is shorter than its record is being made, or its maker died, and is
+  // finished under the lock. A maker that failed removes its files: then look again.
+  ResultCode made = msgbase::kBaseMadeByOther;
+  for (int round = 0; round < kShareRetryCount && made == msgbase::kBaseMadeByOther; ++round) {
+    made = ResultCode::Success();
+    if (!FileExists(FileName("MSGINFO.BBS"))) {
+      bool others = false;
+      for (const char* name : {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS"}) {
+        others = others || FileExists(FileName(name));
+      }
+      if (!others) {
+        made = CreateBase();
+        if (made.ok()) break;
+        if (made != msgbase::kBaseMadeByOther) return made;
+      } else if (!FileExists(FileName("MSGINFO.BBS"))) {
+        // A maker creates MSGINFO.BBS before the others and removes it after them: it was
+        // not made meanwhile, and without it the others are no base.
+        return msgbase::kInconsistentBase;
+      }
     }
-  } else {
-    mustWait = state == kInconsistent ||
-               FileSizeOf(FileName("MSGINFO.BBS")) < static_cast<int64_t>(MsgInfoRecord::kSize);
+    made = FinishNewBase();
   }
-  if (mustWait && !WaitForNewBase()) return msgbase::kInconsistentBase;
-  const bool sizesAgree =
-      (state == kNone && !mustWait) ||
-      SizesAgree(FileSizeOf(FileName("MSGINFO.BBS")), FileSizeOf(FileName("MSGHDR.BBS")),
-                 FileSizeOf(FileName("MSGIDX.BBS")), FileSizeOf(FileName("MSGTOIDX.BBS")));
+  if (!made.ok()) return made == msgbase::kBaseMadeByOther ? msgbase::kInconsistentBase : made;
+  if (!AllFilesExist()) return msgbase::kInconsistentBase;
 
   ResultCode result;
   for (int i = 0; i < kFileCount; ++i) {
     ResultCode r = SharedFile::Open(FileName(kFileNames[i]), ShareMode::kReadWrite, files_[i]);
     if (!r.ok() && result.ok()) result = r;
   }
-  if (result.ok() && !sizesAgree) {
-    // Another writer may be half way through its save, between the header and the index
-    // records: only sizes that still disagree under the lock make the base inconsistent.
-    if (LockTaken(files_[kInfo].Lock(kLockStart, kLockLength))) {
-      if (!SizesAgree(files_[kInfo].Size(), files_[kHdr].Size(), files_[kIdx].Size(),
-                      files_[kToIdx].Size())) {
-        result = msgbase::kInconsistentBase;
-      }
-      (void)files_[kInfo].Unlock(kLockStart, kLockLength);
+  if (result.ok() && !SizesAgree(files_[kInfo].Size(), files_[kHdr].Size(), files_[kIdx].Size(),
+                                 files_[kToIdx].Size())) {
+    // Another writer may be half way through its save, or one died in it: under the lock the
+    // sizes are looked at again, and what an interrupted save left is repaired.
+    if (LockBase()) {
+      result = RepairInterruptedSave(RepairFiles(), counters_.view());
+      (void)ReleaseLock();
     } else {
       result = msgbase::kInconsistentBase;
     }
@@ -157,36 +155,72 @@ ResultCode HudsonArea::CreateBase() {
     (void)MakeDirectoryPath(directory_);
     if (!DirectoryExists(directory_)) return 1;
   }
-  // MSGINFO.BBS is created first, exclusively: of several writers finding no base at the same
-  // moment exactly one makes it, and the others wait for it (WaitForNewBase). Its counters are
-  // written last, so a MSGINFO.BBS shorter than its record marks a base still being made.
-  constexpr int kOrder[] = {kInfo, kIdx, kToIdx, kHdr, kTxt};
-  std::array<SharedFile, kFileCount> created;
-  ResultCode result;
-  for (int i : kOrder) {
-    result = SharedFile::CreateNew(FileName(kFileNames[i]), created[i]);
-    if (result == dos::kFileExists && i == kInfo) return msgbase::kBaseMadeByOther;
-    if (!result.ok()) break;
-  }
-  if (result.ok()) {
-    OwnedRecord<MsgInfoRecord> counters;
-    counters->setLowMsg(1);
-    result = created[kInfo].Write(counters.bytes().data(), MsgInfoRecord::kSize);
-  }
-  for (int i : {kIdx, kToIdx, kTxt, kHdr, kInfo}) {
-    if (!created[i].isOpen()) continue;
-    ResultCode r = created[i].Close();
-    if (result.ok()) result = r;
-  }
+  // MSGINFO.BBS is created first, exclusively, and its update lock is held while the rest is
+  // made: of several writers finding no base at the same moment exactly one makes it, and the
+  // others wait for its lock (FinishNewBase). Its counters are written last, so a MSGINFO.BBS
+  // shorter than its record marks a base still being made, or one whose maker died: nobody
+  // holds its lock then, and the next writer finishes it.
+  SharedFile info;
+  ResultCode result = SharedFile::CreateNew(FileName("MSGINFO.BBS"), info);
+  if (result == dos::kFileExists) return msgbase::kBaseMadeByOther;
+  if (!result.ok()) return result;
+  // Refused: a writer that found the new file first makes the rest.
+  if (!LockTaken(info.Lock(kLockStart, kLockLength))) return msgbase::kBaseMadeByOther;
+  std::vector<int> made = {kInfo};
+  result = MakeMissingFiles(info, &made);
   if (!result.ok()) {
-    // A half-made base would be refused as inconsistent at every later open: remove what this
-    // writer made (and only that; a file it could not create is someone else's).
-    for (int i : kOrder) {
-      if (created[i].hostPath().empty()) continue;
-      (void)DeleteFile(FileName(kFileNames[i]));
+    // A half-made base would be finished by the next writer; one that cannot be made (no
+    // room, no rights) is better not there at all. Only what this writer made goes, MSGINFO.BBS
+    // last, before its lock is released; a writer waiting for the lock then finds the file gone
+    // and looks again.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+      (void)DeleteFile(FileName(kFileNames[*it]));
     }
   }
+  (void)info.Unlock(kLockStart, kLockLength);
+  (void)info.Close();
   return result;
+}
+
+ResultCode HudsonArea::FinishNewBase() {
+  if (FileSizeOf(FileName("MSGINFO.BBS")) >= static_cast<int64_t>(MsgInfoRecord::kSize)) {
+    return ResultCode::Success();
+  }
+  SharedFile info;
+  ResultCode result = SharedFile::Open(FileName("MSGINFO.BBS"), ShareMode::kReadWrite, info);
+  if (result == dos::kFileNotFound) return msgbase::kBaseMadeByOther;
+  if (!result.ok()) return result;
+  // A maker at work holds the lock until the base is whole; a dead one holds nothing.
+  if (!LockTaken(info.Lock(kLockStart, kLockLength))) return msgbase::kLockRefused;
+  result = info.StillNamed() ? MakeMissingFiles(info, nullptr) : msgbase::kBaseMadeByOther;
+  (void)info.Unlock(kLockStart, kLockLength);
+  (void)info.Close();
+  return result;
+}
+
+ResultCode HudsonArea::MakeMissingFiles(SharedFile& info, std::vector<int>* made) {
+  int64_t infoSize = 0;
+  if (ResultCode r = info.GetSize(infoSize); !r.ok()) return r;
+  if (infoSize >= static_cast<int64_t>(MsgInfoRecord::kSize)) return ResultCode::Success();
+  for (int i : {kIdx, kToIdx, kHdr, kTxt}) {
+    const std::string name = FileName(kFileNames[i]);
+    const int64_t size = FileSizeOf(name);
+    // A base still being made holds no message yet: anything else is no new base.
+    if (size > 0) return msgbase::kInconsistentBase;
+    if (size == 0) continue;
+    SharedFile file;
+    ResultCode r = SharedFile::CreateNew(name, file);
+    if (r == dos::kFileExists) continue;
+    if (!r.ok()) return r;
+    if (made != nullptr) made->push_back(i);
+    if (r = file.Close(); !r.ok()) return r;
+  }
+  OwnedRecord<MsgInfoRecord> counters;
+  counters->setLowMsg(1);
+  ResultCode r = info.Seek(0);
+  if (r.ok()) r = info.Write(counters.bytes().data(), MsgInfoRecord::kSize);
+  if (r.ok()) r = info.Commit();
+  return r;
 }
 
 bool HudsonArea::AllFilesExist() const {
@@ -196,17 +230,8 @@ bool HudsonArea::AllFilesExist() const {
   return true;
 }
 
-bool HudsonArea::WaitForNewBase() {
-  for (int tries = 0; tries < kShareRetryCount; ++tries) {
-    // MSGINFO.BBS gets its counters after the other four files are made: read its size
-    // first, and a complete record then means the base is complete, or broken.
-    const int64_t info = FileSizeOf(FileName("MSGINFO.BBS"));
-    if (info < 0) return false;  // nobody is making a base without its MSGINFO.BBS
-    const bool all = AllFilesExist();
-    if (info >= static_cast<int64_t>(MsgInfoRecord::kSize)) return all;
-    CurrentClock().Pause(kLockRetryDelay);
-  }
-  return false;
+HudsonBaseFiles HudsonArea::RepairFiles() {
+  return {files_[kInfo], files_[kHdr], files_[kIdx], files_[kToIdx], directory_};
 }
 
 ResultCode HudsonArea::ReadCounters() {
@@ -237,13 +262,6 @@ bool HudsonArea::ReleaseLock() {
   ResultCode unlocked = files_[kInfo].Unlock(kLockStart, kLockLength);
   locked_ = false;
   return LockTaken(unlocked);
-}
-
-bool HudsonArea::UnlockBase() {
-  if (!locked_) return true;
-  bool written = WriteCounters() && files_[kInfo].Commit().ok();
-  bool released = ReleaseLock();
-  return written && released;
 }
 
 void HudsonArea::SetDestAddress(const FidoAddress& address) {
@@ -379,21 +397,29 @@ ResultCode HudsonArea::WriteMessage() {
     tookLock = true;
   }
 
+  // Whatever a writer that died in its save left is repaired first (hudson_repair.h).
+  if (ResultCode repaired = RepairInterruptedSave(RepairFiles(), counters_.view());
+      !repaired.ok()) {
+    if (tookLock) ReleaseLock();
+    return repaired;
+  }
   const OwnedRecord<MsgInfoRecord> before = counters_;
   int64_t sizes[kFileCount] = {-1, -1, -1, -1, -1};
   int64_t exportSize = kExportUntouched;
   ResultCode result = AppendRecords(sizes, exportSize);
+  // The records reach the disk before the counters that count them: the three records and
+  // the export entry in one commit; a commit that fails is a failed save like a failed write,
+  // and is undone the same way.
+  if (result.ok()) result = CommitRecords();
+  if (exportList_.isOpen()) {
+    const ResultCode closed = exportList_.Close();
+    if (result.ok()) result = closed;
+  }
   bool countersTried = false;
   if (result.ok() && tookLock) {
     countersTried = true;
     if (!WriteCounters()) result = msgbase::kLockRefused;
-  }
-  // One commit for every file the save wrote; a commit that fails is a failed save like a
-  // failed write, and is undone the same way.
-  if (result.ok()) result = CommitSave(countersTried);
-  if (exportList_.isOpen()) {
-    const ResultCode closed = exportList_.Close();
-    if (result.ok()) result = closed;
+    if (result.ok()) result = files_[kInfo].Commit();
   }
   if (!result.ok()) {
     // The records must not stay without counters that count them: they go again, and
@@ -410,9 +436,8 @@ ResultCode HudsonArea::WriteMessage() {
   return ResultCode::Success();
 }
 
-ResultCode HudsonArea::CommitSave(bool withCounters) {
-  std::vector<SharedFile*> written = {&files_[kTxt], &files_[kHdr], &files_[kToIdx], &files_[kIdx]};
-  if (withCounters) written.push_back(&files_[kInfo]);
+ResultCode HudsonArea::CommitRecords() {
+  std::vector<SharedFile*> written = {&files_[kHdr], &files_[kToIdx], &files_[kIdx]};
   if (exportList_.isOpen()) written.push_back(&exportList_);
   return CommitTogether(written);
 }
@@ -444,9 +469,11 @@ ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& expo
   header_->setStartBlock(static_cast<uint16_t>(firstBlock));
   header_->setMsgNum(number);
 
-  // The text first, so that no header ever points at text that is not there yet.
+  // The text first, and on disk, so that no header ever points at text that is not there
+  // yet, not even after a power cut.
   ResultCode r = files_[kTxt].Seek(static_cast<uint64_t>(firstBlock) * TextBlock::kSize);
   if (r.ok()) r = files_[kTxt].Write(text_.data(), static_cast<size_t>(block_) * TextBlock::kSize);
+  if (r.ok()) r = files_[kTxt].Commit();
   if (!r.ok()) return r;
 
   r = files_[kHdr].Seek(static_cast<uint64_t>(sizes[kHdr]));

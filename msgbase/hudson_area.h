@@ -3,16 +3,22 @@
 // One save appends a header to MSGHDR.BBS, a to-name record to MSGTOIDX.BBS, a number/board
 // record to MSGIDX.BBS and the text blocks to MSGTXT.BBS, raises the counters in MSGINFO.BBS
 // and, for exported echomail or netmail, lists the header's record number in ECHOMAIL.BBS or
-// NETMAIL.BBS. A directory without a base gets a new, empty one at open; a base whose files
-// disagree (see OpenBase) is refused with 5000 and never repaired.
+// NETMAIL.BBS. A directory without a base gets a new, empty one at open.
+//
+// A writer can die at any moment of its save (a kill, a power cut): the next writer, under
+// the lock and before it appends, repairs what an interrupted save left (hudson_repair.h), so
+// every earlier message stays whole, the interrupted one is either whole or gone, and the
+// numbers go on without repeating one. A base whose files disagree beyond what an interrupted
+// save leaves is refused with 5000 and not touched.
 //
 // The update lock covers bytes 406 and 407 of MSGINFO.BBS in one lock: writers that lock byte
 // 406 and writers that lock byte 407 are both kept out. Message numbers and record positions
 // are taken only while it is held. A save that fails after appending truncates every file back
-// to its size before the save, writes the counters back as they were and releases the lock.
-// The save ends, before the lock is released, with one commit of every file it wrote (the four
-// record files, the counters and the export list), issued together (platform/commit_together.h);
-// a failed commit of any of them fails the save like a failed write.
+// to its size before the save, writes no counters and releases the lock. The text is committed
+// to disk before any record that names it is written, the records (the header, to-name and
+// index records and the export entry, committed together: platform/commit_together.h) before
+// the counters are written, and the counters before the lock is released; a failed commit of
+// any file fails the save like a failed write.
 //
 // The text is built in memory: up to 64 blocks of 255 characters (16320 characters); more is
 // dropped. Lines end with CR; a text that does not end with CR gets one at the save.
@@ -35,10 +41,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/fido_address.h"
 #include "common/record_view.h"
 #include "msgbase/hudson_records.h"
+#include "msgbase/hudson_repair.h"
 #include "msgbase/message_area.h"
 #include "platform/shared_file.h"
 
@@ -60,13 +68,14 @@ class HudsonArea final : public MessageArea {
   // directory: characters 4 to 63, cut to 50, with a backslash added when it does not end
   // with a path separator. Called by OpenArea before OpenBase.
   void SetLocation(std::string_view location);
-  // Checks the five files: all missing gives a new base (CreateBase); some missing, a
-  // MSGINFO.BBS other than 406 bytes, or record counts of MSGHDR.BBS, MSGIDX.BBS and
-  // MSGTOIDX.BBS that differ give 5000. Then opens the five files and reads the counters.
-  // Sizes that disagree are looked at again under the lock before the base counts as
-  // inconsistent, since another writer may be in the middle of its save; a base another
-  // writer is making at that moment (MSGINFO.BBS there but shorter than its record) is waited
-  // for, 150 times 100 ms at most.
+  // Checks the five files: all missing gives a new base (CreateBase). A MSGINFO.BBS shorter
+  // than its record marks a base being made: its maker's lock is waited for (150 times 100 ms
+  // at most, then 5), and a base whose maker died is finished (FinishNewBase). Any other file
+  // missing, or other files without MSGINFO.BBS, give 5000. Then opens the five files and reads
+  // the counters. Record counts of MSGHDR.BBS, MSGIDX.BBS and MSGTOIDX.BBS that differ are
+  // looked at again under the lock, since another writer may be in the middle of its save, and
+  // what a dead writer left is repaired (hudson_repair.h); a disagreement that no interrupted
+  // save leaves gives 5000.
   [[nodiscard]] ResultCode OpenBase();
   [[nodiscard]] ResultCode CloseBase() override;
 
@@ -74,14 +83,23 @@ class HudsonArea final : public MessageArea {
   const std::string& directory() const { return directory_; }
 
  private:
-  // Makes the directory, creates the five files empty and writes counters with lowest number
-  // 1 and everything else 0. Answers kBaseMadeByOther when another writer is making the base
-  // at the same moment (it created MSGINFO.BBS first).
+  // Makes the directory, creates MSGINFO.BBS exclusively and, holding its update lock, the
+  // other four files empty, then writes counters with lowest number 1 and everything else 0.
+  // Answers kBaseMadeByOther when another writer made MSGINFO.BBS first (FinishNewBase then
+  // waits for it). A creation that fails removes the files it made.
   [[nodiscard]] ResultCode CreateBase();
+  // For a MSGINFO.BBS shorter than its record: takes its update lock (held by a maker at work,
+  // by nobody when the maker died) and makes what is missing (MakeMissingFiles). Answers 0 when
+  // the base is whole; kBaseMadeByOther when MSGINFO.BBS went away meanwhile (look again); 5
+  // when the lock stays refused; 5000 when the files hold messages (no new base); or a DOS
+  // error.
+  [[nodiscard]] ResultCode FinishNewBase();
+  // Under the lock of `info`, unless its counters are whole already: creates each of the four
+  // other files that is missing (adding its index to `made`), and writes the counters of an
+  // empty base, committed. 5000 when one of the four holds anything.
+  [[nodiscard]] ResultCode MakeMissingFiles(SharedFile& info, std::vector<int>* made);
   // Takes the update lock and re-reads the counters.
   [[nodiscard]] bool LockBase();
-  // Writes the counters back, commits them and releases the lock.
-  [[nodiscard]] bool UnlockBase();
 
   // The rendering slots of MessageArea.
   // Empty text, export not pending, header zero with time "00:00", date "00-00-00" and names
@@ -115,16 +133,16 @@ class HudsonArea final : public MessageArea {
 
   std::string FileName(std::string_view name) const { return directory_ + std::string(name); }
   bool AllFilesExist() const;
-  // Waits, 150 times 100 ms at most, until the base another writer is making is complete.
-  bool WaitForNewBase();
+  // The open files, for RepairInterruptedSave.
+  HudsonBaseFiles RepairFiles();
   void CloseAllQuietly();
   // Under the lock: steps that append the records; fills `sizes` with each file's size before
   // the save so that a failure can be undone.
   ResultCode AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize);
   ResultCode AppendExportEntry(uint16_t recordNumber, int64_t& exportSize);
-  // The one commit of a save: the record files, the counters when `withCounters`, the export
-  // list when the save wrote one. 0, or the first failure.
-  ResultCode CommitSave(bool withCounters);
+  // Commits the three records and the export entry of the save together: 0, or the first
+  // failure.
+  ResultCode CommitRecords();
   // Puts the base back as it was before the save (under the lock).
   void UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize);
   // 0, the DOS error of the read, or 1 when MSGINFO.BBS is shorter than its record.
@@ -137,7 +155,7 @@ class HudsonArea final : public MessageArea {
   std::string directory_;
   int board_ = 0;
   std::array<SharedFile, kFileCount> files_;
-  SharedFile exportList_;  // ECHOMAIL.BBS or NETMAIL.BBS, open from its write to the commit
+  SharedFile exportList_;  // ECHOMAIL.BBS or NETMAIL.BBS, open from its write to its commit
   bool open_ = false;
   bool locked_ = false;
 

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "msgbase/jam_crc.h"
+#include "msgbase/jam_repair.h"
 #include "platform/commit_together.h"
 #include "platform/dos_error.h"
 
@@ -149,14 +150,6 @@ bool JamArea::LockBase() {
   return true;
 }
 
-bool JamArea::UnlockBase() {
-  if (lockCount_ == 0) return true;
-  if (--lockCount_ > 0) return true;
-  bool written = WriteBaseHeader().ok() && jhr_.Commit().ok();
-  ResultCode unlocked = jhr_.Unlock(kLockStart, kLockLength);
-  return written && LockTaken(unlocked);
-}
-
 void JamArea::SetDestAddress(const FidoAddress& address) { dest_ = address; }
 void JamArea::SetOrigAddress(const FidoAddress& address) { orig_ = address; }
 void JamArea::SetSender(std::string_view name) { sender_ = Cut(name, kNameCapacity); }
@@ -282,49 +275,44 @@ ResultCode JamArea::WriteMessage() {
   header_->setDateWritten(UnixTime(year, TwoDigitField(postDate_, 0), TwoDigitField(postDate_, 3),
                                    TwoDigitField(postTime_, 0), TwoDigitField(postTime_, 3), 0));
 
-  // A caller that holds the lock already writes the base header at its own UnlockBase.
-  const bool outermost = lockCount_ == 0;
   if (!LockBase()) {
     text_.Reset();
     return msgbase::kLockRefused;
   }
+  // Whatever a writer that died in its save left is repaired first (jam_repair.h).
+  ResultCode result = RepairInterruptedSave({jhr_, jdx_}, baseHeader_.view());
   const OwnedRecord<BaseHeader> before = baseHeader_;
   int64_t sizes[3] = {-1, -1, -1};
-  ResultCode result = AppendRecords(sizes);
+  if (result.ok()) result = AppendMessage(sizes);
+  // The text and the header reach the disk (in one commit) before the counters that count
+  // them, and those before the index record that makes the message; a commit that fails is a
+  // failed save like a failed write, and is undone the same way.
+  if (result.ok()) {
+    SharedFile* const appended[] = {&jdt_, &jhr_};
+    result = CommitTogether(appended);
+  }
   bool headerTried = false;
   if (result.ok()) {
     baseHeader_->setActiveMsgs(baseHeader_->activeMsgs() + 1);
     baseHeader_->setModCounter(baseHeader_->modCounter() + 1);
-    if (outermost) {
-      headerTried = true;
-      result = WriteBaseHeader();
-    }
+    headerTried = true;
+    result = WriteBaseHeader();
+    if (result.ok()) result = jhr_.Commit();
   }
-  // One commit for the three files, the base header included; a commit that fails is a failed
-  // save like a failed write, and is undone the same way.
-  if (result.ok()) result = CommitAll();
-  if (!result.ok()) {
+  if (result.ok()) result = AppendIndexRecord(sizes);
+  if (result.ok()) result = jdx_.Commit();
+  if (!result.ok() && sizes[kJhr] >= 0) {
     // The counters must count what the files hold: the message goes again, and a base header
-    // that may be half written is put back as it was found.
-    UndoAppend(sizes);
+    // written already is put back as it was found.
     baseHeader_ = before;
-    if (headerTried) (void)WriteBaseHeader();
+    UndoAppend(sizes, !headerTried || (WriteBaseHeader().ok() && jhr_.Commit().ok()));
   }
-  if (outermost) {
-    ReleaseLock();
-  } else {
-    --lockCount_;
-  }
+  ReleaseLock();
   text_.Reset();
   return result;
 }
 
-ResultCode JamArea::CommitAll() {
-  SharedFile* const written[] = {&jdt_, &jhr_, &jdx_};
-  return CommitTogether(written);
-}
-
-ResultCode JamArea::AppendRecords(int64_t (&sizes)[3]) {
+ResultCode JamArea::AppendMessage(int64_t (&sizes)[3]) {
   SharedFile* files[3] = {&jhr_, &jdt_, &jdx_};
   for (int i : {kJhr, kJdt, kJdx}) {
     if (ResultCode r = files[i]->GetSize(sizes[i]); !r.ok()) return r;
@@ -366,28 +354,33 @@ ResultCode JamArea::AppendRecords(int64_t (&sizes)[3]) {
   if (r.ok()) r = text_.WriteTo(jdt_);
   if (!r.ok()) return r;
 
-  // The header before its index record, so that no index record points past the end of
-  // ".JHR".
+  // The header behind the text it names; its index record comes last (AppendIndexRecord).
   std::array<uint8_t, MessageHeader::kSize + kSubfieldArea> record;
   std::memcpy(record.data(), header_.bytes().data(), MessageHeader::kSize);
   std::memcpy(record.data() + MessageHeader::kSize, area.data(), length);
   r = jhr_.Seek(static_cast<uint64_t>(sizes[kJhr]));
   if (r.ok()) r = jhr_.Write(record.data(), MessageHeader::kSize + length);
-  if (!r.ok()) return r;
+  if (r.ok()) indexCrc_ = JamCrc(storedReceiver);
+  return r;
+}
 
+ResultCode JamArea::AppendIndexRecord(const int64_t (&sizes)[3]) {
   OwnedRecord<IndexRecord> index;
-  index->setUserCrc(JamCrc(storedReceiver));
+  index->setUserCrc(indexCrc_);
   index->setHeaderOffset(static_cast<uint32_t>(sizes[kJhr]));
-  r = jdx_.Seek(static_cast<uint64_t>(sizes[kJdx]));
+  ResultCode r = jdx_.Seek(static_cast<uint64_t>(sizes[kJdx]));
   if (r.ok()) r = jdx_.Write(index.bytes().data(), IndexRecord::kSize);
   return r;
 }
 
-void JamArea::UndoAppend(const int64_t (&sizes)[3]) {
-  SharedFile* files[3] = {&jhr_, &jdt_, &jdx_};
-  for (int i : {kJdx, kJhr, kJdt}) {
-    if (sizes[i] >= 0) (void)files[i]->Truncate(static_cast<uint64_t>(sizes[i]));
-  }
+void JamArea::UndoAppend(const int64_t (&sizes)[3], bool countersAsFound) {
+  // The index record first: without it the message is none. A header whose counters could not
+  // be put back stays behind, unnamed, for the next writer's repair, which cuts it and counts
+  // the messages afresh (jam_repair.h); cut away, nothing would tell that the counters are off.
+  if (sizes[kJdx] >= 0) (void)jdx_.Truncate(static_cast<uint64_t>(sizes[kJdx]));
+  if (!countersAsFound) return;
+  if (sizes[kJhr] >= 0) (void)jhr_.Truncate(static_cast<uint64_t>(sizes[kJhr]));
+  if (sizes[kJdt] >= 0) (void)jdt_.Truncate(static_cast<uint64_t>(sizes[kJdt]));
 }
 
 }  // namespace kivo

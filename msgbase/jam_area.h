@@ -7,12 +7,19 @@
 // the address subfields. A missing base is never created: the open answers 2.
 //
 // The update lock is byte 0 of ".JHR", the same byte jamlib-based tossers and readers lock;
-// message numbers and file offsets are taken only while it is held. A save that fails after it
-// started appending truncates the three files back to their sizes before the save, writes the
-// base header back as it was and releases the lock. The save ends, before the lock is
-// released, with one commit of the three files (the base header in ".JHR" with them), issued
-// together (platform/commit_together.h); a failed commit of any of them fails the save like a
-// failed write.
+// message numbers and file offsets are taken only while it is held. A save writes the text and
+// the header, commits them together (platform/commit_together.h), writes the base header with
+// its counters raised, commits it, and
+// writes the index record last, committed: the index record makes the message. A save that
+// fails after it started appending truncates the three files back to their sizes before the
+// save, puts the base header back as it was and releases the lock; a failed commit fails the
+// save like a failed write. When even the base header cannot be put back (no write succeeds
+// any more), the unnamed header stays behind for the next writer's repair.
+//
+// A writer can die at any moment of its save (a kill, a power cut): the next writer, under the
+// lock and before it appends, repairs what an interrupted save left (jam_repair.h), so every
+// earlier message stays whole, the interrupted one is either whole or gone, and the numbers go
+// on without repeating one.
 //
 // Texts longer than 4000 characters are kept in a temporary file in the current directory
 // while they are built (see JamText); the file is deleted after the save, whatever its outcome.
@@ -24,7 +31,7 @@
 //   0      written
 //   5      the lock was refused for all retries (or the base header under it is unreadable)
 //   99     ".JDT" or ".JHR" would grow past the 32-bit offsets of the format
-//   5000   ".JDX" does not hold a whole number of records
+//   5000   ".JDX" does not hold a whole number of records after the repair
 //   other  the DOS error of the failing file operation, of the temporary text file included, or
 //          of writing the base header back (the appended records are then removed again)
 #pragma once
@@ -65,10 +72,8 @@ class JamArea final : public MessageArea {
   const std::string& basePath() const { return basePath_; }
 
  private:
-  // Nests: only the outermost LockBase takes the lock and reads the base header.
+  // Takes the lock and reads the base header under it (ReleaseLock gives it back).
   [[nodiscard]] bool LockBase();
-  // Only the outermost UnlockBase writes the base header back and releases the lock.
-  [[nodiscard]] bool UnlockBase();
 
   // The rendering slots of MessageArea.
   // Empty text and subfields, no MSGID or REPLY, empty names and subject, zero addresses,
@@ -100,11 +105,13 @@ class JamArea final : public MessageArea {
   // Adds a subfield to `area` (of `length` bytes used) unless it would reach 4000 bytes.
   static void AddSubfield(std::array<uint8_t, kSubfieldArea>& area, size_t& length, uint16_t id,
                           std::string_view value);
-  // Under the lock: appends text, header and index; `sizes` receives each file's size before.
-  ResultCode AppendRecords(int64_t (&sizes)[3]);
-  void UndoAppend(const int64_t (&sizes)[3]);
-  // Commits the text, header and index files together: 0, or the first failure.
-  ResultCode CommitAll();
+  // Under the lock: appends the text and the header; `sizes` receives each file's size before.
+  ResultCode AppendMessage(int64_t (&sizes)[3]);
+  // Then the index record of the header appended at sizes[.JHR].
+  ResultCode AppendIndexRecord(const int64_t (&sizes)[3]);
+  // Puts the three files back to `sizes`; the header and the text only when the base header
+  // holds the counters as they were found (`countersAsFound`).
+  void UndoAppend(const int64_t (&sizes)[3], bool countersAsFound);
 
   std::string basePath_;
   SharedFile jhr_;
@@ -129,6 +136,7 @@ class JamArea final : public MessageArea {
 
   JamText text_;
   bool lineOpen_ = false;
+  uint32_t indexCrc_ = jam::kNoCrc;  // of the receiver the appended header stores
 };
 
 }  // namespace kivo

@@ -69,6 +69,10 @@ class MessageHeader : public RecordView {
   static constexpr size_t kSize = 76;
   using RecordView::RecordView;
 
+  bool hasSignature() const {
+    return U8(0) == kSignature[0] && U8(1) == kSignature[1] && U8(2) == kSignature[2] &&
+           U8(3) == kSignature[3];
+  }
   void setSignature() {
     for (size_t i = 0; i < 4; ++i) SetU8(i, kSignature[i]);
   }

@@ -1,28 +1,11 @@
 #include "msgbase/jam_text.h"
 
 #include <array>
-#include <cstdio>
-#include <random>
 
 #include "platform/dos_error.h"
+#include "platform/temporary_file.h"
 
 namespace kivo {
-
-namespace {
-
-std::string RandomSpillName() {
-  // Fresh bits from the system for every name: processes forked from one parent must not
-  // share a generator's state, and with it their names. 36 of them: six hex digits of name
-  // behind "KV" and three of extension.
-  std::random_device random;
-  uint64_t bits = ((static_cast<uint64_t>(random()) << 32) | random()) & 0xFFFFFFFFFull;
-  char name[16];
-  std::snprintf(name, sizeof name, "KV%06X.%03X", static_cast<unsigned>(bits >> 12),
-                static_cast<unsigned>(bits & 0xFFF));
-  return name;
-}
-
-}  // namespace
 
 JamText::JamText() { memory_.reserve(kMemoryLimit); }
 
@@ -35,14 +18,9 @@ void JamText::Append(char c) {
 }
 
 ResultCode JamText::CreateSpillFile() {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = RandomSpillName();
-    if (FileExists(name)) continue;
-    ResultCode r = SharedFile::Create(name, spill_);
-    if (r.ok()) spillName_ = name;
-    return r;
-  }
-  return dos::kAccessDenied;
+  // In the current directory, under the name and the lock of every temporary file of ours: a
+  // file a writer that died left behind is removed by the next run of the engine.
+  return CreateTemporaryFile("", spill_, spillName_);
 }
 
 void JamText::Spill() {
@@ -73,11 +51,12 @@ ResultCode JamText::WriteTo(SharedFile& out) {
 }
 
 void JamText::Reset() {
-  if (spill_.isOpen()) (void)spill_.Close();
+  // Deleted while still open, so that its lock keeps a cleaner away until it is gone.
   if (!spillName_.empty()) {
     (void)DeleteFile(spillName_);
     spillName_.clear();
   }
+  if (spill_.isOpen()) (void)spill_.Close();
   memory_.clear();
   length_ = 0;
   error_ = 0;

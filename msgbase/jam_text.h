@@ -1,8 +1,9 @@
 // JamText: the text of one JAM message while it is built.
 //
 // Up to kMemoryLimit characters wait in memory. When more arrive, the waiting ones are moved to
-// a temporary file with a unique name in the current directory ("KV" and random hex digits,
-// an 8.3 name), so that the memory an area uses stays fixed however long the text grows. At
+// a temporary file of ours in the current directory (platform/temporary_file.h: a unique 8.3
+// name, locked while it is in use), so that the memory an area uses stays fixed however long
+// the text grows. At
 // the save the whole text is copied to the end of the base's ".JDT"; Reset (called after
 // every save, failed or not, and when a new message begins) deletes the temporary file.
 //

@@ -43,7 +43,7 @@ inline constexpr uint16_t kTextFileFull = 99;
 // base is never repaired or recreated, so every open answers this until the sysop repairs it.
 inline constexpr uint16_t kInconsistentBase = 5000;
 // Hudson, within the writer only (never answered by OpenBase): CreateBase found another writer
-// making the same new base.
+// making the same new base, or a new base's MSGINFO.BBS went away while it was waited for.
 inline constexpr uint16_t kBaseMadeByOther = 5003;
 // Hudson: the highest message number is already 65535 (the next one would wrap to 0), or the
 // header file already holds 65536 records (the export lists could not name the next one);

@@ -21,6 +21,12 @@
 // "access denied"; times = kFaultForever makes every operation from the nth on fail;
 // ResetFileOpCounts() then FileOpCount(FileOp::kLock) counts lock tries.
 //
+// Crash tests kill the process at an operation instead: ArmFileCrash({FileOp::kWrite,
+// FileOp::kSync}, n) makes the nth write or commit from now raise SIGKILL before it is made,
+// as a power cut or a kill would stop a run there (run it in a forked child). FileCrashOps()
+// counts the operations of those kinds since the crash was armed, so a sweep knows when n has
+// passed the last one. A crash is armed beside a fault, independently of it.
+//
 // One fault is armed at a time; arming again replaces it. The hook keeps plain global state:
 // the system is single-threaded, and a forked child has its own copy. Disarmed, a call costs
 // one counter increment and one test of a flag.
@@ -28,6 +34,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace kivo {
@@ -52,6 +59,9 @@ inline constexpr uint64_t kFaultForever = std::numeric_limits<uint64_t>::max();
 // that kind after it fail with errno `err`. times = 1 fails once, kFaultForever from then on.
 // nth = 0 or times = 0 or err = 0 arms nothing.
 void ArmFileFault(FileOp op, uint64_t nth, int err, uint64_t times = 1);
+// The same for operations of any of `kinds`, counted together: ArmFileFault({FileOp::kWrite,
+// FileOp::kSync}, n, EIO) fails the nth write or commit.
+void ArmFileFault(std::initializer_list<FileOp> kinds, uint64_t nth, int err, uint64_t times = 1);
 // Disarms the fault and restarts the operation counters.
 void DisarmFileFaults();
 // Restarts the operation counters and the count of fired faults, leaving the fault as it is.
@@ -72,6 +82,12 @@ class ScopedFileFault {
   ScopedFileFault(const ScopedFileFault&) = delete;
   ScopedFileFault& operator=(const ScopedFileFault&) = delete;
 };
+
+// Arms the crash: the `nth` operation (1-based) of one of `kinds` from now kills the process
+// with SIGKILL before it is made. nth = 0 arms nothing (the operations are still counted).
+void ArmFileCrash(std::initializer_list<FileOp> kinds, uint64_t nth);
+// Operations of the armed crash's kinds since it was armed.
+uint64_t FileCrashOps();
 
 // The hook, called by the shared-file layer before each operation: counts it and answers the
 // errno it must fail with, or 0 to go ahead.

@@ -295,6 +295,11 @@ ResultCode SharedFile::Truncate(uint64_t size) {
   return err == 0 ? ResultCode::Success() : FailErrno(err, kWrite);
 }
 
+bool SharedFile::StillNamed() const {
+  struct stat st;
+  return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 ResultCode SharedFile::Lock(uint32_t start, uint32_t length) {
   if (fd_ < 0) return dos::kInvalidHandle;
   if (length == 0) return ResultCode::Success();

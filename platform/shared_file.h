@@ -67,6 +67,9 @@ class SharedFile {
   // The file's current size into `size` (-1 on failure): 0, or the DOS error of the query.
   [[nodiscard]] ResultCode GetSize(int64_t& size) const;
   [[nodiscard]] ResultCode Truncate(uint64_t size);
+  // Whether the file still has a name in a directory: false once it was deleted (by anybody)
+  // since it was opened, or when it is not open.
+  bool StillNamed() const;
 
   // Locks bytes [start, start + length): retried while refused; answers 0 or the DOS error
   // (33 when every retry was refused). The file must be open for writing. Locking the same bytes

@@ -2,15 +2,15 @@
 // any moment (KIVO.CFG, a new KIVO.DAT): a reader sees the old file or the new one, never a
 // part, and a failed write leaves the old file as it was.
 //
-// The bytes go to a temporary file beside the target, are committed to disk, and the
-// temporary file is then put in the target's place (ReplaceFile). On any failure the
-// temporary file is removed.
+// The bytes go to a temporary file of ours beside the target (temporary_file.h), are committed
+// to disk, and the temporary file is then put in the target's place (ReplaceFile). On any
+// failure the temporary file is removed; one left by a writer that died is removed by
+// RemoveAbandonedTemporaryFiles.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "platform/result_code.h"
@@ -25,9 +25,5 @@ struct WholeFileResult {
 // Writes `pieces` one after the other as the whole new content of `dosPath`.
 WholeFileResult WriteWholeFile(std::string_view dosPath,
                                std::initializer_list<std::span<const uint8_t>> pieces);
-
-// A name for a temporary file in the directory of `dosPath` that no file there has yet. Two
-// programs writing at the same time pick different names with near certainty.
-std::string TemporaryNameBeside(std::string_view dosPath);
 
 }  // namespace kivo

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "editor/message_forms/form_colours.h"
+#include "editor/ui/form_colours.h"
 
 namespace kivo::editor {
 
@@ -45,8 +45,9 @@ NumberField FieldOf(const AddressBlock& block, size_t index) {
 void DrawAddressLabels(EditorContext& context, const AddressBlock& block) {
   for (size_t i = 0; i < kParts.size(); ++i) {
     const int row = block.firstRow + static_cast<int>(i);
-    context.windows.WriteAt(block.labelColumn, row, kParts[i].label, form_colour::kText);
-    if (block.hints) context.windows.WriteAt(kHintColumn, row, kParts[i].hint, form_colour::kText);
+    context.windows.WriteAt(block.labelColumn, row, kParts[i].label, kMessageFormColours.text);
+    if (block.hints)
+      context.windows.WriteAt(kHintColumn, row, kParts[i].hint, kMessageFormColours.text);
   }
 }
 

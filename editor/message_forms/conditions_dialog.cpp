@@ -125,9 +125,9 @@ class ConditionsDialog {
 
   void DrawValueLines() const {
     WindowStack& w = context_.windows;
-    w.WriteAt(41, 5, "Change SecLevel to  [-----]", form_colour::kText);
-    w.WriteAt(41, 6, "Inc.[-----]  to Max.[-----]", form_colour::kText);
-    w.WriteAt(41, 7, "Dec.[-----]  to Min.[-----]", form_colour::kText);
+    w.WriteAt(41, 5, "Change SecLevel to  [-----]", kMessageFormColours.text);
+    w.WriteAt(41, 6, "Inc.[-----]  to Max.[-----]", kMessageFormColours.text);
+    w.WriteAt(41, 7, "Dec.[-----]  to Min.[-----]", kMessageFormColours.text);
     const ValueLine* line = ChosenLine();
     if (line == nullptr) return;
     DrawNumber(context_, ValueField(*line, false), record_.secLevelValue());
@@ -139,10 +139,10 @@ class ConditionsDialog {
   void DrawValues(bool actionsActive) const {
     context_.windows.WriteAt(
         14, 2, "Conditions",
-        actionsActive ? form_colour::kHeadingInactive : form_colour::kHeadingActive);
+        actionsActive ? kMessageFormColours.headingInactive : kMessageFormColours.headingActive);
     context_.windows.WriteAt(
         53, 2, "Actions",
-        actionsActive ? form_colour::kHeadingActive : form_colour::kHeadingInactive);
+        actionsActive ? kMessageFormColours.headingActive : kMessageFormColours.headingInactive);
     DrawNumber(context_, kMinSecField, record_.minSecLevel());
     DrawNumber(context_, kMaxSecField, record_.maxSecLevel());
     DrawNumber(context_, kMinAgeField, record_.minAge());
@@ -161,16 +161,16 @@ class ConditionsDialog {
   void RunStep(Step step) {
     switch (step) {
       case Step::kMinSec:
-        EditWord(kMinSecField, &MessageConfig::minSecLevel, &MessageConfig::setMinSecLevel);
+        EditStoredNumber(kMinSecField, &MessageConfig::minSecLevel, &MessageConfig::setMinSecLevel);
         break;
       case Step::kMaxSec:
-        EditWord(kMaxSecField, &MessageConfig::maxSecLevel, &MessageConfig::setMaxSecLevel);
+        EditStoredNumber(kMaxSecField, &MessageConfig::maxSecLevel, &MessageConfig::setMaxSecLevel);
         break;
       case Step::kMinAge:
-        EditAge(kMinAgeField, &MessageConfig::minAge, &MessageConfig::setMinAge);
+        EditStoredNumber(kMinAgeField, &MessageConfig::minAge, &MessageConfig::setMinAge);
         break;
       case Step::kMaxAge:
-        EditAge(kMaxAgeField, &MessageConfig::maxAge, &MessageConfig::setMaxAge);
+        EditStoredNumber(kMaxAgeField, &MessageConfig::maxAge, &MessageConfig::setMaxAge);
         break;
       case Step::kConditionFlags:
         EditFlags(kConditionFlagsField, &MessageConfig::condFlags, &MessageConfig::setCondFlags);
@@ -211,16 +211,12 @@ class ConditionsDialog {
     }
   }
 
-  void EditWord(const NumberField& field, uint16_t (ConstMessageConfig::*get)() const,
-                void (MessageConfig::*set)(uint16_t)) {
+  // Edits a number of the record and stores it when it changed.
+  template <typename Value>
+  void EditStoredNumber(const NumberField& field, Value (ConstMessageConfig::*get)() const,
+                        void (MessageConfig::*set)(Value)) {
     const std::optional<long> value = EditNumber(context_, field, (record_.*get)(), flow_);
-    if (value && *value != (record_.*get)()) (record_.*set)(static_cast<uint16_t>(*value));
-  }
-
-  void EditAge(const NumberField& field, uint8_t (ConstMessageConfig::*get)() const,
-               void (MessageConfig::*set)(uint8_t)) {
-    const std::optional<long> value = EditNumber(context_, field, (record_.*get)(), flow_);
-    if (value && *value != (record_.*get)()) (record_.*set)(static_cast<uint8_t>(*value));
+    if (value && *value != (record_.*get)()) (record_.*set)(static_cast<Value>(*value));
   }
 
   using FlagGetter = char (ConstMessageConfig::*)(char, int) const;
@@ -282,11 +278,11 @@ class ConditionsDialog {
   void EditSecLevelValues() {
     const ValueLine* line = ChosenLine();
     if (line == nullptr) return;  // no action: nothing to enter
-    EditWord(ValueField(*line, false), &MessageConfig::secLevelValue,
-             &MessageConfig::setSecLevelValue);
+    EditStoredNumber(ValueField(*line, false), &MessageConfig::secLevelValue,
+                     &MessageConfig::setSecLevelValue);
     if (line->limitColumn == 0 || flow_.escaped) return;
-    EditWord(ValueField(*line, true), &MessageConfig::secLevelLimit,
-             &MessageConfig::setSecLevelLimit);
+    EditStoredNumber(ValueField(*line, true), &MessageConfig::secLevelLimit,
+                     &MessageConfig::setSecLevelLimit);
   }
 
   EditorContext& context_;

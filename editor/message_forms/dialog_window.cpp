@@ -5,7 +5,8 @@ namespace kivo::editor {
 DialogWindow::DialogWindow(EditorContext& context, WindowRect corners, std::string_view title,
                            uint8_t titleAttribute)
     : context_(context) {
-  context_.windows.Open(FrameLeftOfShadow(corners), form_colour::kFrame, form_colour::kText);
+  context_.windows.Open(FrameLeftOfShadow(corners), kMessageFormColours.frame,
+                        kMessageFormColours.text);
   context_.windows.WriteAt(5, 1, title, titleAttribute);
   context_.screen.SetCursorVisible(false);
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/message_forms/form_colours.h"
 #include "editor/ui/editor_context.h"
+#include "editor/ui/form_colours.h"
 #include "editor/ui/window_stack.h"
 
 namespace kivo::editor {
@@ -14,13 +14,13 @@ namespace kivo::editor {
 class DialogWindow {
  public:
   DialogWindow(EditorContext& context, WindowRect corners, std::string_view title,
-               uint8_t titleAttribute = form_colour::kTitle);
+               uint8_t titleAttribute = kMessageFormColours.title);
   ~DialogWindow();
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
 
   void Write(int column, int row, std::string_view text,
-             uint8_t attribute = form_colour::kText) const;
+             uint8_t attribute = kMessageFormColours.text) const;
 
  private:
   EditorContext& context_;

@@ -16,7 +16,7 @@ TextField DoorField(int n) {
 }  // namespace
 
 void RunDoorStringsDialog(EditorContext& context, MainBlock& main, FieldFlow& formFlow) {
-  DialogWindow window(context, {3, 3, 77, 22}, " Doors strings ", form_colour::kHint);
+  DialogWindow window(context, {3, 3, 77, 22}, " Doors strings ", kMessageFormColours.note);
   window.Write(5, 2, "Here you may enter  a list of up to  10 'DOS shell : ' strings or");
   window.Write(5, 3, "'Exit at errorlevel'  strings for doors that  DO NOT allow a user");
   window.Write(5, 4, "to logoff from within them.    This will allow  KIVO to correctly");

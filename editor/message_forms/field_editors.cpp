@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
-#include "editor/message_forms/form_colours.h"
+#include "common/text_utils.h"
+#include "editor/ui/editor_keys.h"
+#include "editor/ui/form_colours.h"
 #include "editor/ui/status_line.h"
 #include "platform/keyboard.h"
 
 namespace kivo::editor {
 
 namespace {
-
-bool IsLeaveKey(KeyCode key) {
-  const uint8_t c = KeyChar(key);
-  return key == keys::kEnter || key == keys::kTab || c == '\r' || c == '\t';
-}
-bool IsEscape(KeyCode key) { return key == keys::kEscape || KeyChar(key) == 0x1B; }
-bool IsSpace(KeyCode key) { return KeyChar(key) == ' '; }
 
 // Handles F1, F3 and F5 in a field that is not a line field: true when the field is left.
 bool HandleFunctionKey(EditorContext& context, KeyCode key, FieldHelp help, bool formKeys,
@@ -48,8 +43,8 @@ LineFieldSpec LineSpec(EditorContext& context, const TextField& field) {
   spec.maxLength = field.width;
   spec.column = context.windows.ScreenColumn(field.column);
   spec.row = context.windows.ScreenRow(field.row);
-  spec.fieldAttribute = form_colour::kTyping;
-  spec.initialAttribute = form_colour::kValue;
+  spec.fieldAttribute = kMessageFormColours.typing;
+  spec.initialAttribute = kMessageFormColours.oldValue;
   spec.upperCase = field.upperCase;
   spec.helpTopic = field.help.topic;
   return spec;
@@ -85,7 +80,7 @@ void DrawChoice(EditorContext& context, const ChoiceField& field, int index) {
   const int count = static_cast<int>(field.labels.size());
   const int at = index >= 0 && index < count ? index : 0;
   context.windows.WriteAt(field.column, field.row, field.labels[static_cast<size_t>(at)],
-                          form_colour::kValue);
+                          kMessageFormColours.value);
 }
 
 void EditChoice(EditorContext& context, const ChoiceField& field, int& index, FieldFlow& flow) {
@@ -95,14 +90,14 @@ void EditChoice(EditorContext& context, const ChoiceField& field, int& index, Fi
   ShowFieldHelp(context, field.help);
   for (;;) {
     context.windows.WriteAt(field.column, field.row, field.labels[static_cast<size_t>(index)],
-                            form_colour::kCurrent);
+                            kMessageFormColours.current);
     PlaceCursor(context, field.column, field.row);
     const KeyCode key = context.keyboard.ReadKey();
-    if (IsSpace(key)) {
+    if (IsSpaceKey(key)) {
       index = (index + 1) % count;
     } else if (IsLeaveKey(key)) {
       break;
-    } else if (IsEscape(key)) {
+    } else if (IsEscapeKey(key)) {
       flow.escaped = true;
       break;
     } else if (HandleFunctionKey(context, key, field.help, field.formKeys, flow)) {
@@ -130,7 +125,8 @@ void EditSwitch(EditorContext& context, const SwitchField& field, bool& on, Fiel
 }
 
 void DrawText(EditorContext& context, const TextField& field, std::string_view text) {
-  DrawLineField(context.screen, LineSpec(context, field), std::string(text), form_colour::kValue);
+  DrawLineField(context.screen, LineSpec(context, field), std::string(text),
+                kMessageFormColours.value);
 }
 
 void EditText(EditorContext& context, const TextField& field, std::string& text, FieldFlow& flow) {
@@ -162,7 +158,7 @@ std::optional<long> EditNumber(EditorContext& context, const NumberField& field,
   auto clearRefusal = [&] {
     if (!refusalShown) return;
     context.windows.WriteAt(field.refusalColumn, field.refusalRow,
-                            std::string(field.refusal.size(), ' '), form_colour::kText);
+                            std::string(field.refusal.size(), ' '), kMessageFormColours.text);
   };
   for (;;) {
     EditText(context, text, entry, flow);
@@ -178,13 +174,13 @@ std::optional<long> EditNumber(EditorContext& context, const NumberField& field,
       return typed;
     }
     if (field.refuseInField) {
-      std::string word(field.refusal);
-      word.resize(static_cast<size_t>(field.width), ' ');
-      context.windows.WriteAt(field.column, field.row, word, form_colour::kBlinkingValue);
+      const std::string word = PadRight(field.refusal, ' ', static_cast<size_t>(field.width));
+      context.windows.WriteAt(field.column, field.row, word,
+                              static_cast<uint8_t>(kMessageFormColours.value | colour::kBlink));
       context.keyboard.ReadKey();
     } else if (!field.refusal.empty()) {
       context.windows.WriteAt(field.refusalColumn, field.refusalRow, field.refusal,
-                              form_colour::kRefusal);
+                              kMessageFormColours.note);
       refusalShown = true;
     }
   }
@@ -194,7 +190,7 @@ void DrawFlagGrid(EditorContext& context, const FlagGrid& grid, const FlagValues
   for (int set = 0; set < 4; ++set) {
     const auto first = flags.begin() + set * 8;
     context.windows.WriteAt(grid.column, grid.row + set, std::string(first, first + 8),
-                            form_colour::kValue);
+                            kMessageFormColours.value);
   }
 }
 
@@ -208,7 +204,7 @@ void EditFlagGrid(EditorContext& context, const FlagGrid& grid, FlagValues& flag
     DrawFlagGrid(context, grid, flags);
     char& value = flags[static_cast<size_t>(set * 8 + flag)];
     context.windows.WriteAt(grid.column + flag, grid.row + set, std::string(1, value),
-                            form_colour::kCurrent);
+                            kMessageFormColours.current);
     PlaceCursor(context, grid.column + flag, grid.row + set);
     const KeyCode key = context.keyboard.ReadKey();
     if (key == keys::kUp) {
@@ -219,14 +215,14 @@ void EditFlagGrid(EditorContext& context, const FlagGrid& grid, FlagValues& flag
       flag = (flag + 7) % 8;
     } else if (key == keys::kRight) {
       flag = (flag + 1) % 8;
-    } else if (IsSpace(key) && cycleSize > 0) {
+    } else if (IsSpaceKey(key) && cycleSize > 0) {
       const size_t at = grid.cycle.find(value);
       // A character outside the cycle starts it again from its first value.
       value = at == std::string_view::npos ? grid.cycle[0]
                                            : grid.cycle[(at + 1) % static_cast<size_t>(cycleSize)];
     } else if (IsLeaveKey(key)) {
       break;
-    } else if (IsEscape(key)) {
+    } else if (IsEscapeKey(key)) {
       flow.escaped = true;
       break;
     } else {
@@ -240,9 +236,9 @@ void EditFlagGrid(EditorContext& context, const FlagGrid& grid, FlagValues& flag
 void DrawDayOfWeek(EditorContext& context, int row, int day, int highlighted) {
   if (day < 1 || day > 7) day = 1;
   for (int i = 0; i < 7; ++i) {
-    uint8_t attribute = form_colour::kText;
-    if (i + 1 == day) attribute = form_colour::kValue;
-    if (i + 1 == highlighted) attribute = form_colour::kCurrent;
+    uint8_t attribute = kMessageFormColours.text;
+    if (i + 1 == day) attribute = kMessageFormColours.value;
+    if (i + 1 == highlighted) attribute = kMessageFormColours.current;
     context.windows.WriteAt(kFirstDayColumn + kDayColumnStep * i, row,
                             kDayLabels[static_cast<size_t>(i)], attribute);
   }
@@ -259,12 +255,12 @@ void EditDayOfWeek(EditorContext& context, int row, FieldHelp help, int& day, Fi
       shown = shown == 1 ? 7 : shown - 1;
     } else if (key == keys::kRight) {
       shown = shown == 7 ? 1 : shown + 1;
-    } else if (key == keys::kEnter || KeyChar(key) == '\r') {
+    } else if (IsEnterKey(key)) {
       day = shown;
       break;
-    } else if (key == keys::kTab || KeyChar(key) == '\t') {
+    } else if (IsTabKey(key)) {
       break;
-    } else if (IsEscape(key)) {
+    } else if (IsEscapeKey(key)) {
       flow.escaped = true;
       break;
     } else if (key == FunctionKey(5)) {

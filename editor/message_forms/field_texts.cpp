@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "editor/ui/area_field.h"
+
 namespace kivo::editor {
 
 namespace {
@@ -9,8 +11,8 @@ namespace {
 constexpr std::array<std::string_view, 40> kTexts{
     "Enable/disable message (Space to toggle)",
     "Message template filename (Filename ONLY, no path!)",
-    "Set area type - Hudson or JAM (Space to toggle)",
-    "Message area number (Hudson) OR path + filename (JAM)",
+    kAreaTypeStatus,
+    kAreaStatus,
     "Select the message number (up, down, Enter = Select)",
     "Enter a number - ( 1 to 999 )",
     "The Keyword (up to 60 charecters)",

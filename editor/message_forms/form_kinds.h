@@ -38,20 +38,20 @@ struct KindNumber {
 
 struct MessageFormKind {
   ConfigKind kind;
-  std::string_view title;         // "Welcome" in " Welcome message configuration "
-  std::string_view sysopHeading;  // "Sysop" or "Sysop Report"
-  std::string_view userHeading;   // "User" or "Message"; empty for the reports
-  bool largeForm;                 // the full form with row 17 (else the small one)
-  bool userNetmail;               // the user part may be Local, Net or Echo
-  bool hasPostTo;                 // the "Post to" field at (29,17)
-  bool resetCounters;             // "Reset UL/DL Counters" in the Conditions/Actions dialog
-  int listTopic;                  // F1 in the list of messages, and in a report form
-  KindField field;
-  std::string_view fieldLabel;  // drawn at (fieldLabelColumn, 17)
-  int fieldLabelColumn;
-  FieldHelp fieldHelp;  // the door switch, the keyword or the day of the week
-  std::array<KindNumber, 2> numbers;
-  int numberCount;
+  std::string_view title{};                 // "Welcome" in " Welcome message configuration "
+  std::string_view sysopHeading = "Sysop";  // or "Sysop Report"
+  std::string_view userHeading = "User";    // or "Message"; empty for the reports
+  bool largeForm = false;                   // the full form with row 17 (else the small one)
+  bool userNetmail = false;                 // the user part may be Local, Net or Echo
+  bool hasPostTo = false;                   // the "Post to" field at (29,17)
+  bool resetCounters = false;  // "Reset UL/DL Counters" in the Conditions/Actions dialog
+  int listTopic = 0;           // F1 in the list of messages, and in a report form
+  KindField field = KindField::kNone;
+  std::string_view fieldLabel{};  // drawn at (fieldLabelColumn, 17)
+  int fieldLabelColumn = 0;
+  FieldHelp fieldHelp{};  // the door switch, the keyword or the day of the week
+  std::array<KindNumber, 2> numbers{};
+  int numberCount = 0;
 };
 
 // The form data of a kind; every ConfigKind has an entry.

@@ -55,26 +55,22 @@ int MsgTypeIndex(const MsgTypeChoices& choices, char letter) {
 PartFields PartFieldsAt(MessageSide side, int row, bool netmail) {
   namespace topic = help_topic;
   const bool sysop = side == MessageSide::kSysop;
-  PartFields part{
+  return {
       side,
       row - 1,
       {kValueColumn, row, {1, topic::kActive}},
-      {kValueColumn, row + 1, kAreaTypeLabels, {3, topic::kAreaType}},
+      {.typeColumn = kValueColumn,
+       .typeRow = row + 1,
+       .areaColumn = kAreaColumn,
+       .areaRow = row + 4,
+       .refusalColumn = 5,
+       .refusalRow = row + 5,
+       .colours = kMessageFormColours,
+       .typeHelpTopic = topic::kAreaType,
+       .areaHelpTopic = topic::kMsgArea},
       {kValueColumn, row + 2, MsgTypes(netmail).labels, {netmail ? 35 : 12, topic::kMsgType}},
       {57, row, 13, CharClass::kFileName, true, {2, topic::kTemplateName}},
-      {67, row + 2, sysop ? FieldHelp{36, topic::kCoSysop} : FieldHelp{38, topic::kFileAttach}},
-      {},
-      {kAreaColumn, row + 4, 60, CharClass::kPath, true, {4, topic::kMsgArea}}};
-  part.hudsonArea.column = kAreaColumn;
-  part.hudsonArea.row = row + 4;
-  part.hudsonArea.width = 3;
-  part.hudsonArea.max = 200;
-  part.hudsonArea.style = NumberStyle::kZeros;
-  part.hudsonArea.help = {4, topic::kMsgArea};
-  part.hudsonArea.refusal = "(Hudson areas must be below 200)";
-  part.hudsonArea.refusalColumn = 5;
-  part.hudsonArea.refusalRow = row + 5;
-  return part;
+      {67, row + 2, sysop ? FieldHelp{36, topic::kCoSysop} : FieldHelp{38, topic::kFileAttach}}};
 }
 
 TextField SubjectField(int row, bool fileAttach) {

@@ -16,6 +16,7 @@
 #include "editor/message_forms/field_editors.h"
 #include "editor/message_forms/form_kinds.h"
 #include "editor/message_forms/form_steps.h"
+#include "editor/ui/area_field.h"
 #include "editor/ui/window_stack.h"
 
 namespace kivo::editor {
@@ -46,19 +47,15 @@ MsgTypeChoices MsgTypes(bool netmail);
 // The index of a stored type among the choices; Local for an unknown letter.
 int MsgTypeIndex(const MsgTypeChoices& choices, char letter);
 
-inline constexpr std::array<std::string_view, 2> kAreaTypeLabels{"Hudson", "JAM   "};
-
 // The fields of one part (sysop or user) whose Active switch is on row `row`.
 struct PartFields {
   MessageSide side;
   int headingRow;
   SwitchField active;
-  ChoiceField areaType;
+  AreaFieldSpec area;  // the area type on the row below Active, the area 3 rows further down
   ChoiceField msgType;
   TextField templateName;  // 13 characters typed, stored cut to 12
   SwitchField extra;       // Co-Sysop Feature (sysop part) or File Attach (user part)
-  NumberField hudsonArea;  // refusal on the row below
-  TextField jamArea;
 };
 PartFields PartFieldsAt(MessageSide side, int row, bool netmail);
 

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "editor/message_forms/area_string.h"
-#include "editor/message_forms/form_colours.h"
 #include "editor/message_forms/message_part.h"
+#include "editor/ui/form_colours.h"
 
 namespace kivo::editor {
 
@@ -37,34 +36,36 @@ FormView::FormView(EditorContext& context, const MessageFormKind& kind, const Fo
 
 void FormView::Open() {
   WindowStack& w = context_.windows;
-  w.Open(layout_.frame, form_colour::kFrame, form_colour::kText);
+  w.Open(layout_.frame, kMessageFormColours.frame, kMessageFormColours.text);
   context_.screen.SetCursorVisible(false);
-  w.WriteAt(15, 1, " " + std::string(kind_.title) + " message configuration ", form_colour::kTitle);
+  w.WriteAt(15, 1, " " + std::string(kind_.title) + " message configuration ",
+            kMessageFormColours.title);
   const bool report = layout_.f5BoxRow != 0;
-  if (!report) w.WriteAt(55, 1, " Number " + std::to_string(slot_) + " ", form_colour::kTitle);
+  if (!report)
+    w.WriteAt(55, 1, " Number " + std::to_string(slot_) + " ", kMessageFormColours.title);
   if (layout_.sysopRow != 0) DrawPartLabels(sysop_, kind_.sysopHeading);
   if (layout_.userRow != 0) DrawPartLabels(user_, UserHeading());
   if (layout_.variant == FormVariant::kFull) {
-    w.WriteAt(1, kSeparatorRow, Separator(), form_colour::kFrame);
-    w.WriteAt(6, kSeparatorRow, kF3Hint, form_colour::kHint);
-    w.WriteAt(52, kSeparatorRow, kF5Hint, form_colour::kHint);
+    w.WriteAt(1, kSeparatorRow, Separator(), kMessageFormColours.frame);
+    w.WriteAt(6, kSeparatorRow, kF3Hint, kMessageFormColours.note);
+    w.WriteAt(52, kSeparatorRow, kF5Hint, kMessageFormColours.note);
     if (kind_.field != KindField::kNone) {
-      w.WriteAt(kind_.fieldLabelColumn, kKindRow, kind_.fieldLabel, form_colour::kText);
+      w.WriteAt(kind_.fieldLabelColumn, kKindRow, kind_.fieldLabel, kMessageFormColours.text);
     }
-    if (kind_.hasPostTo) w.WriteAt(29, kKindRow, "Post to", form_colour::kText);
+    if (kind_.hasPostTo) w.WriteAt(29, kKindRow, "Post to", kMessageFormColours.text);
   }
   if (layout_.variant == FormVariant::kUserOnly) {
     w.WriteAt(5, 11, "Note - All Birthday messages share one common Sysop configuration",
-              form_colour::kText);
+              kMessageFormColours.text);
   }
   if (layout_.variant == FormVariant::kWeeklyReport) {
-    w.WriteAt(kind_.fieldLabelColumn, kDayOfWeekRow, kind_.fieldLabel, form_colour::kText);
+    w.WriteAt(kind_.fieldLabelColumn, kDayOfWeekRow, kind_.fieldLabel, kMessageFormColours.text);
   }
   if (report) {
-    w.WriteAt(51, layout_.f5BoxRow, std::string(1, kBlock), form_colour::kFrame);
-    w.WriteAt(52, layout_.f5BoxRow, kF5Hint, form_colour::kHint);
+    w.WriteAt(51, layout_.f5BoxRow, std::string(1, kBlock), kMessageFormColours.frame);
+    w.WriteAt(52, layout_.f5BoxRow, kF5Hint, kMessageFormColours.note);
     w.WriteAt(52 + static_cast<int>(kF5Hint.size()), layout_.f5BoxRow, std::string(1, kBlock),
-              form_colour::kFrame);
+              kMessageFormColours.frame);
   }
 }
 
@@ -77,44 +78,32 @@ void FormView::Close() { context_.windows.Pop(); }
 void FormView::DrawPartLabels(const PartFields& part, std::string_view heading) {
   WindowStack& w = context_.windows;
   const int row = part.active.row;
-  w.WriteAt(3, part.headingRow, heading, form_colour::kHeadingInactive);
-  w.WriteAt(6, row, " Active     [ ]      ", form_colour::kText);
-  w.WriteAt(6, row + 1, " Area Type  [      ] ", form_colour::kText);
-  w.WriteAt(6, row + 2, " Msg Type   [     ]  ", form_colour::kText);
-  w.WriteAt(37, row, "Template Filename", form_colour::kText);
+  w.WriteAt(3, part.headingRow, heading, kMessageFormColours.headingInactive);
+  w.WriteAt(6, row, " Active     [ ]      ", kMessageFormColours.text);
+  w.WriteAt(6, row + 1, " Area Type  [      ] ", kMessageFormColours.text);
+  w.WriteAt(6, row + 2, " Msg Type   [     ]  ", kMessageFormColours.text);
+  w.WriteAt(37, row, "Template Filename", kMessageFormColours.text);
   if (part.side == MessageSide::kSysop) {
-    w.WriteAt(48, row + 2, " Co-Sysop Feature [ ] ", form_colour::kText);
+    w.WriteAt(48, row + 2, " Co-Sysop Feature [ ] ", kMessageFormColours.text);
   } else {
-    w.WriteAt(53, row + 2, " File Attach [ ] ", form_colour::kText);
+    w.WriteAt(53, row + 2, " File Attach [ ] ", kMessageFormColours.text);
   }
-  w.WriteAt(3, row + 4, "Msg Area", form_colour::kText);
+  w.WriteAt(3, row + 4, "Msg Area", kMessageFormColours.text);
 }
 
 void FormView::DrawPart(const PartFields& fields, const MessageConfig& record, bool active,
                         std::string_view heading) {
   const MessagePart part(record, fields.side);
-  context_.windows.WriteAt(3, fields.headingRow, heading,
-                           active ? form_colour::kHeadingActive : form_colour::kHeadingInactive);
+  context_.windows.WriteAt(
+      3, fields.headingRow, heading,
+      active ? kMessageFormColours.headingActive : kMessageFormColours.headingInactive);
   DrawSwitch(context_, fields.active, part.active());
-  const std::string area = part.area();
-  const bool jam = IsJamArea(area);
-  DrawChoice(context_, fields.areaType, jam ? 1 : 0);
+  DrawArea(context_, fields.area, part.area());
   const MsgTypeChoices types = MsgTypes(fields.side == MessageSide::kUser && kind_.userNetmail);
   DrawChoice(context_, fields.msgType, MsgTypeIndex(types, part.msgType()));
   DrawText(context_, fields.templateName, part.templateName());
   DrawSwitch(context_, fields.extra,
              fields.side == MessageSide::kSysop ? record.coSysopFeature() : record.fileAttach());
-  if (jam) {
-    DrawText(context_, fields.jamArea, AreaFieldText(area));
-  } else {
-    // A Hudson number takes three cells; the rest of the area field is blanked.
-    context_.windows.WriteAt(fields.jamArea.column, fields.jamArea.row,
-                             std::string(static_cast<size_t>(fields.jamArea.width), ' '),
-                             form_colour::kText);
-    DrawText(context_,
-             {fields.hudsonArea.column, fields.hudsonArea.row, 3, CharClass::kDigits, false, {}},
-             AreaFieldText(area));
-  }
 }
 
 void FormView::DrawKindField(const WorkingMessage& work, const MainBlock& main) {
@@ -154,7 +143,7 @@ void FormView::DrawValues(const WorkingMessage& work, const MainBlock& main, boo
   }
   if (layout_.subjectRow != 0) {
     context_.windows.WriteAt(3, layout_.subjectRow, record.fileAttach() ? "  File " : "Subject",
-                             form_colour::kText);
+                             kMessageFormColours.text);
     DrawText(context_, SubjectField(layout_.subjectRow, record.fileAttach()), record.subject());
   }
 }

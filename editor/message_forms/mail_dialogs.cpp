@@ -6,6 +6,7 @@
 #include "editor/message_forms/address_fields.h"
 #include "editor/message_forms/dialog_window.h"
 #include "editor/message_forms/field_editors.h"
+#include "editor/ui/editor_keys.h"
 
 namespace kivo::editor {
 
@@ -18,8 +19,8 @@ bool WaitForEdit(EditorContext& context, int topic) {
   for (;;) {
     ShowFieldHelp(context, {kWaitHelp.text, topic});
     const KeyCode key = context.keyboard.ReadKey();
-    if (key == keys::kEnter || KeyChar(key) == '\r') return true;
-    if (key == keys::kEscape || KeyChar(key) == 0x1B) return false;
+    if (IsEnterKey(key)) return true;
+    if (IsEscapeKey(key)) return false;
     if (key == FunctionKey(1)) context.help.Show(topic);
   }
 }

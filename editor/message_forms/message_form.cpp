@@ -1,9 +1,8 @@
 #include "editor/message_forms/message_form.h"
 
-#include <cstdlib>
 #include <optional>
 
-#include "editor/message_forms/area_string.h"
+#include "common/text_utils.h"
 #include "editor/message_forms/conditions_dialog.h"
 #include "editor/message_forms/cosysop_dialog.h"
 #include "editor/message_forms/door_strings_dialog.h"
@@ -15,6 +14,7 @@
 #include "editor/message_forms/mail_dialogs.h"
 #include "editor/message_forms/message_part.h"
 #include "editor/message_forms/working_message.h"
+#include "editor/template_editor/template_file.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {
@@ -26,17 +26,6 @@ constexpr size_t kTemplateNameCapacity = 12;
 std::string CutTemplateName(std::string name) {
   if (name.size() > kTemplateNameCapacity) name.resize(kTemplateNameCapacity);
   return name;
-}
-
-// The file name of a DOS path, without its directory.
-std::string FileNameOf(const std::string& dosPath) {
-  const size_t at = dosPath.find_last_of("\\/:");
-  return at == std::string::npos ? dosPath : dosPath.substr(at + 1);
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 class FormRunner {
@@ -146,11 +135,9 @@ class FormRunner {
 
   void AreaTypeStep(MessageSide side) {
     MessagePart part = Part(side);
-    const std::string area = part.area();
-    int index = IsJamArea(area) ? 1 : 0;
-    EditChoice(context_, Fields(side).areaType, index, flow_);
-    const std::string next = AreaAfterTypeSwitch(area, index == 1);
-    if (next != area) part.setArea(next);
+    std::string area = part.area();
+    if (EditAreaType(context_, area, Fields(side).area, flow_.state).escaped) flow_.escaped = true;
+    if (area != part.area()) part.setArea(area);
   }
 
   void MsgTypeStep(MessageSide side) {
@@ -192,19 +179,9 @@ class FormRunner {
 
   void AreaStep(MessageSide side) {
     MessagePart part = Part(side);
-    const PartFields& fields = Fields(side);
-    const std::string area = part.area();
-    std::string next = area;
-    if (IsJamArea(area)) {
-      std::string path = AreaFieldText(area);
-      EditText(context_, fields.jamArea, path, flow_);
-      if (!flow_.escaped) next = JamArea(path);
-    } else {
-      const long board = std::atol(AreaFieldText(area).c_str());
-      const std::optional<long> typed = EditNumber(context_, fields.hudsonArea, board, flow_);
-      if (typed) next = HudsonArea(*typed);
-    }
-    if (next != area) part.setArea(next);
+    std::string area = part.area();
+    if (EditArea(context_, area, Fields(side).area, flow_.state).escaped) flow_.escaped = true;
+    if (area != part.area()) part.setArea(area);
   }
 
   void KindFieldStep() {
@@ -254,7 +231,7 @@ class FormRunner {
     for (;;) {
       EditText(context_, field, text, flow_);
       if (flow_.escaped || !file) break;
-      text = WithoutTrailingBlanks(text);
+      text = TrimTrailing(text, ' ');
       // The file is looked up as the engine opens it when it attaches the file.
       if (text.empty() || FileExists(text)) break;
       ShowFileNotFound(context_);
@@ -270,7 +247,7 @@ class FormRunner {
     const std::string loaded = environment_.editTemplate
                                    ? environment_.editTemplate(context_, path, side)
                                    : EditTemplate(context_, path, side);
-    const std::string name = CutTemplateName(FileNameOf(loaded));
+    const std::string name = CutTemplateName(SplitTemplatePath(loaded).name);
     if (name != part.templateName()) part.setTemplateName(name);
   }
 

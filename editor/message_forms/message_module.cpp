@@ -3,6 +3,7 @@
 #include "editor/message_forms/field_texts.h"
 #include "editor/message_forms/form_kinds.h"
 #include "editor/message_forms/template_directory.h"
+#include "editor/ui/editing_pull_down.h"
 #include "editor/ui/working_copy.h"
 
 namespace kivo::editor {
@@ -24,8 +25,7 @@ MenuExit RunMessageModule(EditorContext& context, const MessageModule& module,
   FormEnvironment environment;
   environment.templateDirMissing = TemplateDirectoryMissing(config.main().setup().templateDir());
   environment.editTemplate = editTemplate;
-  int highlighted = 0;
-  const MenuExit exit = RunPullDown(context, module.menu, highlighted, [&](int item) {
+  return RunEditingPullDown(context, module.menu, config, [&](int item) {
     const ConfigKind kind = module.kinds[static_cast<size_t>(item)];
     if (KindInfo(kind).isReport) {
       RunReportForm(context, environment, config, kind);
@@ -34,8 +34,6 @@ MenuExit RunMessageModule(EditorContext& context, const MessageModule& module,
       RunMessageList(context, environment, config, kind);
     }
   });
-  if (exit != MenuExit::kEscape) StoreWorkingCopy(config);
-  return exit;
 }
 
 }  // namespace kivo::editor

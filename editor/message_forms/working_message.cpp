@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/message_forms/area_string.h"
 #include "editor/message_forms/form_kinds.h"
 #include "editor/message_forms/message_part.h"
+#include "editor/ui/area_string.h"
 
 namespace kivo::editor {
 

@@ -14,7 +14,7 @@ constexpr WindowRect kDetailFrame{25, 10, 56, 16};
 std::optional<ReportDetail> ChooseDetailMode(EditorContext& context) {
   WindowStack& windows = context.windows;
   ScopedWindow window(windows, kDetailFrame, kReportWindow, kReportWindow);
-  WriteCentred(windows, 2, "\xB0\xB0\xB0 Select \xB0\xB0\xB0", kReportPrompt);
+  windows.WriteCentred(2, "\xB0\xB0\xB0 Select \xB0\xB0\xB0", kReportPrompt);
   windows.WriteAt(4, 4, "1 - ALL details", kReportWindow);
   windows.WriteAt(4, 5, "2 - Only Active Messages", kReportWindow);
   context.screen.SetCursorVisible(false);

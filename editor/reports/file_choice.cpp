@@ -17,9 +17,9 @@ enum class Overwrite { kAccept, kAskAgain, kCancel };
 
 Overwrite AskOverwrite(EditorContext& context) {
   ScopedWindow window(context.windows, kWarningFrame, kReportWarning, kReportWarning);
-  WriteCentred(context.windows, 2, "\xB0\xB0 !!!WARNING!!! \xB0\xB0", kReportWarning);
-  WriteCentred(context.windows, 4, "File already exists", kReportWarningText);
-  WriteCentred(context.windows, 6, "OverWrite Y/N?", kReportWarningText);
+  context.windows.WriteCentred(2, "\xB0\xB0 !!!WARNING!!! \xB0\xB0", kReportWarning);
+  context.windows.WriteCentred(4, "File already exists", kReportWarningText);
+  context.windows.WriteCentred(6, "OverWrite Y/N?", kReportWarningText);
   for (;;) {
     const KeyCode key = context.keyboard.ReadKey();
     if (key == keys::kEscape) return Overwrite::kCancel;

@@ -1,4 +1,4 @@
-// What the windows of the Reports pull-down share: their help topic, colours and centring.
+// What the windows of the Reports pull-down share: their help topic and colours.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,5 @@ inline constexpr uint8_t kReportWarning = Attr(colour::kWhite, colour::kRed);
 inline constexpr uint8_t kReportWarningText = Attr(colour::kYellow, colour::kRed);
 // The file name field: black on light grey.
 inline constexpr uint8_t kReportField = Attr(colour::kBlack, colour::kLightGrey);
-
-// Writes `text` centred on `row` of the current window.
-inline void WriteCentred(WindowStack& windows, int row, std::string_view text, uint8_t attribute) {
-  const int column = 1 + (windows.current().width() - static_cast<int>(text.size())) / 2;
-  windows.WriteAt(column, row, text, attribute);
-}
 
 }  // namespace kivo::editor

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/message_config.h"
-#include "common/text_utils.h"
+#include "editor/ui/area_string.h"
 
 namespace kivo::editor {
 
@@ -16,15 +16,13 @@ constexpr std::array<std::string_view, 12> kMonthNames{
 constexpr std::array<std::string_view, 8> kDayNames{"Not Set",  "Monday", "TuesDay",  "Wednesday",
                                                     "ThursDay", "Friday", "Saturday", "Sunday"};
 
-bool AreaIsSet(std::string_view area) { return !area.empty() && UpperCase(area) != "H000"; }
-
 }  // namespace
 
 std::string_view ActiveText(bool active) { return active ? "ACTIVE" : "INACTIVE"; }
 
 std::string AreaText(std::string_view area, std::string_view unsetText) {
-  if (!AreaIsSet(area)) return std::string(unsetText);
-  const bool jam = area[0] == 'J' || area[0] == 'j';
+  if (AreaNotSet(area)) return std::string(unsetText);
+  const bool jam = AreaTypeOf(area) == AreaType::kJam;
   return std::string(jam ? "JAM " : "HUDSON ") + std::string(area.substr(1));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/text_utils.h"
 #include "editor/shell/help_file.h"
 #include "editor/ui/colours.h"
 
@@ -26,13 +27,6 @@ long long FreeMemoryBytes() {
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages < 0 || pageSize < 0) return 0;
   return static_cast<long long>(pages) * pageSize;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 void DrawPage(TextScreen& screen, const HelpText& text, int top) {

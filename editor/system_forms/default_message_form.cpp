@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "editor/system_forms/form_look.h"
 #include "editor/ui/area_field.h"
+#include "editor/ui/form_colours.h"
 #include "editor/ui/line_field.h"
-#include "editor/ui/status_line.h"
 
 namespace kivo::editor {
 
@@ -16,12 +15,6 @@ constexpr int kSeparatorRow = 9;
 constexpr int kNoteColumn = 35;
 constexpr int kTypeHelp = 992;
 constexpr int kAreaHelp = 1068;
-constexpr const char* kTypeStatus = "Set area type - Hudson or JAM (Space to toggle)";
-constexpr const char* kAreaStatus = "Message area number (Hudson) OR path + filename (JAM)";
-
-constexpr uint8_t kHeadingActive = Attr(colour::kRed, colour::kBlue);
-constexpr uint8_t kHeadingInactive = Attr(colour::kDarkGrey, colour::kBlue);
-constexpr uint8_t kHudsonBlank = Attr(colour::kLightGrey, colour::kLightGrey);
 
 constexpr char kDoubleBar = static_cast<char>(0xCD);   // ═
 constexpr char kLeftJoint = static_cast<char>(0xCC);   // ╠
@@ -55,7 +48,8 @@ class DefaultMessageForm {
       : context_(context), setup_(config.main().setup()) {}
 
   void Run() {
-    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kSystemFormColours.frame,
+                        kSystemFormColours.text);
     DrawFixedTexts();
     for (int step = 0;; step = (step + 1) % 4) {
       const bool sysop = step < 2;
@@ -65,7 +59,6 @@ class DefaultMessageForm {
       const AreaFieldSpec spec = SpecOf(side);
       char formState = kFormNormal;
       const bool typeStep = step % 2 == 0;
-      ShowFieldStatus(context_.screen, typeStep ? kTypeStatus : kAreaStatus);
       const AreaEditResult result = typeStep ? EditAreaType(context_, area, spec, formState)
                                              : EditArea(context_, area, spec, formState);
       if (sysop) {
@@ -78,53 +71,47 @@ class DefaultMessageForm {
   }
 
  private:
-  AreaFieldSpec SpecOf(const Side& side) const {
-    const WindowStack& windows = context_.windows;
-    AreaFieldSpec spec;
-    spec.typeColumn = windows.ScreenColumn(19);
-    spec.typeRow = windows.ScreenRow(side.typeRow);
-    spec.areaColumn = windows.ScreenColumn(13);
-    spec.areaRow = windows.ScreenRow(side.areaRow);
-    spec.refusalColumn = windows.ScreenColumn(5);
-    spec.refusalRow = windows.ScreenRow(side.areaRow + 1);
-    spec.valueAttribute = kFormValue;
-    spec.switchAttribute = kFieldEditing;
-    spec.blankAttribute = kHudsonBlank;
-    spec.fieldAttribute = kFieldEditing;
-    spec.initialAttribute = kFieldOld;
-    spec.refusalAttribute = kFormNote;
-    spec.backgroundAttribute = kFormLabel;
-    spec.typeHelpTopic = kTypeHelp;
-    spec.areaHelpTopic = kAreaHelp;
-    return spec;
+  static AreaFieldSpec SpecOf(const Side& side) {
+    return {.typeColumn = 19,
+            .typeRow = side.typeRow,
+            .areaColumn = 13,
+            .areaRow = side.areaRow,
+            .refusalColumn = 5,
+            .refusalRow = side.areaRow + 1,
+            .colours = kSystemFormColours,
+            .typeHelpTopic = kTypeHelp,
+            .areaHelpTopic = kAreaHelp};
   }
 
   void DrawFixedTexts() {
     WindowStack& windows = context_.windows;
-    windows.WriteAt(15, 1, " Default message configuration ", kFormTitle);
+    windows.WriteAt(15, 1, " Default message configuration ", kSystemFormColours.title);
     const int width = windows.current().width();
     std::string separator(static_cast<size_t>(width), kDoubleBar);
     separator.front() = kLeftJoint;
     separator.back() = kRightJoint;
-    windows.WriteAt(1, kSeparatorRow, separator, kFormFrame);
+    windows.WriteAt(1, kSeparatorRow, separator, kSystemFormColours.frame);
     for (const Side* side : {&kSysopSide, &kUserSide}) {
-      windows.WriteAt(6, side->typeRow, " Area Type  [      ] ", kFormLabel);
-      windows.WriteAt(3, side->areaRow, "Msg Area", kFormLabel);
+      windows.WriteAt(6, side->typeRow, " Area Type  [      ] ", kSystemFormColours.text);
+      windows.WriteAt(3, side->areaRow, "Msg Area", kSystemFormColours.text);
       for (int line = 0; line < 3; ++line) {
-        windows.WriteAt(kNoteColumn, side->typeRow + line, side->note[line], kFormLabel);
+        windows.WriteAt(kNoteColumn, side->typeRow + line, side->note[line],
+                        kSystemFormColours.text);
       }
     }
-    DrawArea(context_.screen, SpecOf(kSysopSide), setup_.defaultSysopArea());
-    DrawArea(context_.screen, SpecOf(kUserSide), setup_.defaultUserArea());
+    DrawArea(context_, SpecOf(kSysopSide), setup_.defaultSysopArea());
+    DrawArea(context_, SpecOf(kUserSide), setup_.defaultUserArea());
   }
 
   // The heading of the side being edited in red, the other in dark grey.
   void DrawHeadings(bool sysopActive) {
     WindowStack& windows = context_.windows;
-    windows.WriteAt(3, kSysopSide.headingRow, kSysopSide.heading,
-                    sysopActive ? kHeadingActive : kHeadingInactive);
-    windows.WriteAt(3, kUserSide.headingRow, kUserSide.heading,
-                    sysopActive ? kHeadingInactive : kHeadingActive);
+    windows.WriteAt(
+        3, kSysopSide.headingRow, kSysopSide.heading,
+        sysopActive ? kSystemFormColours.headingActive : kSystemFormColours.headingInactive);
+    windows.WriteAt(
+        3, kUserSide.headingRow, kUserSide.heading,
+        sysopActive ? kSystemFormColours.headingInactive : kSystemFormColours.headingActive);
   }
 
   EditorContext& context_;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "editor/system_forms/form_look.h"
 #include "editor/system_forms/setup_paths.h"
-#include "editor/system_forms/warning_window.h"
+#include "editor/ui/editor_keys.h"
+#include "editor/ui/form_colours.h"
+#include "editor/ui/warning_window.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {
@@ -18,8 +19,9 @@ constexpr size_t kPathCapacity = 60;
 constexpr int kCreateAttempts = 4;
 
 constexpr WindowRect kQuestionCorners{21, 8, 56, 15};
-constexpr uint8_t kQuestionFill = Attr(colour::kLightCyan, colour::kBlue);
-constexpr uint8_t kQuestionText = Attr(colour::kYellow, colour::kBlue);
+// The question is a warning window without a title.
+constexpr uint8_t kQuestionFill = kSystemFormColours.warning.fill;
+constexpr uint8_t kQuestionText = kSystemFormColours.warning.text;
 constexpr int kQuestionRow = 4;
 constexpr int kAnswerRow = 6;
 constexpr int kCursorColumn = 30;
@@ -38,20 +40,20 @@ void AskToCreate(EditorContext& context, std::string_view directory) {
   ScopedWindow window(context.windows, FrameLeftOfShadow(kQuestionCorners), kQuestionFill,
                       kQuestionFill);
   WindowStack& windows = context.windows;
-  WriteCentredInFrame(windows, kQuestionRow, "Create Directory Yes/No?", kQuestionText);
+  windows.WriteCentred(kQuestionRow, "Create Directory Yes/No?", kQuestionText);
   auto answer = [&](const std::string& first, const std::string& second) {
     windows.WriteAt(2, kAnswerRow,
                     std::string(static_cast<size_t>(windows.current().width() - 2), ' '),
                     kQuestionFill);
-    WriteCentredInFrame(windows, kAnswerRow, first, kQuestionText);
-    if (!second.empty()) WriteCentredInFrame(windows, kAnswerRow + 1, second, kQuestionText);
+    windows.WriteCentred(kAnswerRow, first, kQuestionText);
+    if (!second.empty()) windows.WriteCentred(kAnswerRow + 1, second, kQuestionText);
   };
   for (;;) {
     context.screen.SetCursor(windows.ScreenColumn(kCursorColumn), windows.ScreenRow(kQuestionRow));
     context.screen.SetCursorVisible(true);
     const KeyCode key = context.keyboard.ReadKey();
     const char c = static_cast<char>(KeyChar(key));
-    if (key == keys::kEscape || c == 0x1B) break;
+    if (IsEscapeKey(key)) break;
     if (c == 'Y' || c == 'y') {
       if (MakeDirectoryWithRetries(directory)) {
         answer("   Directory Created....", "");
@@ -81,9 +83,12 @@ std::string CheckTemplateDirectory(EditorContext& context, std::string_view type
     directory.resize(std::min(directory.size(), kPathCapacity));
   }
   if (NamesUnmappedDrive(directory)) {
-    ShowWarningFor(context, {kWarningCorners, {"Drive does NOT exist!!!"}}, seconds(4));
+    ShowWarningFor(context,
+                   {kWarningCorners, kSystemFormColours.warning, {"Drive does NOT exist!!!"}},
+                   seconds(4));
   } else if (!DirectoryExists(directory)) {
-    ShowWarningFor(context, {kWarningCorners, {kDirectoryMissing}}, seconds(3));
+    ShowWarningFor(context, {kWarningCorners, kSystemFormColours.warning, {kDirectoryMissing}},
+                   seconds(3));
     AskToCreate(context, directory);
   }
   return directory;
@@ -106,7 +111,8 @@ std::string CheckLogDirectory(EditorContext& context, std::string_view logFile) 
     directory = file.substr(0, 2);
   }
   if (directory.empty() || DirectoryExists(directory)) return std::string(logFile);
-  ShowWarningFor(context, {kWarningCorners, {kDirectoryMissing}}, seconds(4));
+  ShowWarningFor(context, {kWarningCorners, kSystemFormColours.warning, {kDirectoryMissing}},
+                 seconds(4));
   return std::string(kDefaultLogFile);
 }
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "common/text_utils.h"
 #include "editor/system_forms/command_line_check.h"
-#include "editor/system_forms/form_look.h"
-#include "editor/system_forms/warning_window.h"
+#include "editor/ui/editor_keys.h"
+#include "editor/ui/form_colours.h"
 #include "editor/ui/line_field.h"
 #include "editor/ui/status_line.h"
+#include "editor/ui/warning_window.h"
 
 namespace kivo::editor {
 
@@ -35,8 +37,6 @@ constexpr const char* kCommandStatus = "Enter the command line for the external 
 constexpr const char* kFrequencyStatus = "How often (in days) to run this program...";
 constexpr const char* kDayStatus = "Which date in the month to run this program...";
 constexpr const char* kMonthStatus = "Which month in the year to run this program...";
-
-constexpr uint8_t kHelpHint = Attr(colour::kLightRed, colour::kBlue);
 
 const char* TitleOf(ExternalKind kind) {
   switch (kind) {
@@ -93,7 +93,8 @@ class ExternalProgramForm {
       : context_(context), entry_(entry), kind_(kind), number_(number) {}
 
   void Run() {
-    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kSystemFormColours.frame,
+                        kSystemFormColours.text);
     DrawFixedTexts();
     for (;;) {
       if (!EditActive()) break;
@@ -106,24 +107,24 @@ class ExternalProgramForm {
   WindowStack& windows() { return context_.windows; }
 
   void DrawFixedTexts() {
-    windows().WriteAt(56, 2, TitleOf(kind_), kFormTitle);
-    windows().WriteAt(59, 3, "Number " + std::to_string(number_), kFormTitle);
-    windows().WriteAt(12, 3, " Active.......[ ] ", kFormLabel);
-    windows().WriteAt(39, 2, "Press F1", kHelpHint);
-    windows().WriteAt(39, 3, "for HELP", kHelpHint);
-    windows().WriteAt(3, kCommandRow, "Command", kFormLabel);
+    windows().WriteAt(56, 2, TitleOf(kind_), kSystemFormColours.title);
+    windows().WriteAt(59, 3, "Number " + std::to_string(number_), kSystemFormColours.title);
+    windows().WriteAt(12, 3, " Active.......[ ] ", kSystemFormColours.text);
+    windows().WriteAt(39, 2, "Press F1", kSystemFormColours.note);
+    windows().WriteAt(39, 3, "for HELP", kSystemFormColours.note);
+    windows().WriteAt(3, kCommandRow, "Command", kSystemFormColours.text);
     switch (kind_) {
       case ExternalKind::kRegular:
-        windows().WriteAt(3, kScheduleRow, "Frequency       (0-999)", kFormLabel);
+        windows().WriteAt(3, kScheduleRow, "Frequency       (0-999)", kSystemFormColours.text);
         break;
       case ExternalKind::kMonthly:
-        windows().WriteAt(3, kScheduleRow, "Date to process      (1-31)", kFormLabel);
+        windows().WriteAt(3, kScheduleRow, "Date to process      (1-31)", kSystemFormColours.text);
         break;
       case ExternalKind::kYearly:
-        windows().WriteAt(3, kScheduleRow, "Month=       Day=", kFormLabel);
+        windows().WriteAt(3, kScheduleRow, "Month=       Day=", kSystemFormColours.text);
         break;
     }
-    DrawMark(kFormValue);
+    DrawMark(kSystemFormColours.value);
     DrawCommand();
     for (const NumberField* field : ScheduleFields()) DrawNumber(*field, ValueOf(*field));
   }
@@ -133,14 +134,14 @@ class ExternalProgramForm {
   }
 
   void DrawCommand() {
-    std::string command = entry_.commandLine();
-    command.resize(static_cast<size_t>(kCommandWidth), ' ');
-    windows().WriteAt(kCommandColumn, kCommandRow, command, kFormValue);
+    windows().WriteAt(kCommandColumn, kCommandRow,
+                      PadRight(entry_.commandLine(), ' ', static_cast<size_t>(kCommandWidth)),
+                      kSystemFormColours.value);
   }
 
   void DrawNumber(const NumberField& field, int value) {
     windows().WriteAt(field.column, kScheduleRow, WithLeadingZeros(value, field.digits),
-                      kFormValue);
+                      kSystemFormColours.value);
   }
 
   // Step 1; false when the form is left.
@@ -148,24 +149,23 @@ class ExternalProgramForm {
     ShowFieldStatus(context_.screen, kActiveStatus);
     TextScreen& screen = context_.screen;
     for (;;) {
-      DrawMark(kFieldEditing);
+      DrawMark(kSystemFormColours.current);
       screen.SetCursor(windows().ScreenColumn(kMarkColumn), windows().ScreenRow(kMarkRow));
       screen.SetCursorVisible(true);
       const KeyCode key = context_.keyboard.ReadKey();
-      const uint8_t c = KeyChar(key);
-      if (c == ' ') {
+      if (IsSpaceKey(key)) {
         entry_.setActive(!entry_.active());
-      } else if (key == keys::kEnter || c == '\r' || key == keys::kTab || c == '\t') {
+      } else if (IsLeaveKey(key)) {
         break;
-      } else if (key == keys::kEscape || c == 0x1B) {
-        DrawMark(kFormValue);
+      } else if (IsEscapeKey(key)) {
+        DrawMark(kSystemFormColours.value);
         screen.SetCursorVisible(false);
         return false;
       } else if (key == FunctionKey(1)) {
         context_.help.Show(kActiveHelp);
       }
     }
-    DrawMark(kFormValue);
+    DrawMark(kSystemFormColours.value);
     screen.SetCursorVisible(false);
     return true;
   }
@@ -178,8 +178,8 @@ class ExternalProgramForm {
                              kCommandWidth,
                              windows().ScreenColumn(kCommandColumn),
                              windows().ScreenRow(kCommandRow),
-                             kFieldEditing,
-                             kFieldOld,
+                             kSystemFormColours.typing,
+                             kSystemFormColours.oldValue,
                              false,
                              kCommandHelp};
     std::string text = original;
@@ -193,7 +193,8 @@ class ExternalProgramForm {
         entry_.setCommandLine(*accepted);
         break;
       }
-      ShowWarningUntilKey(context_, {kSmallWarningCorners, {"File not found!!!"}});
+      ShowWarningUntilKey(
+          context_, {kSmallWarningCorners, kSystemFormColours.warning, {"File not found!!!"}});
     }
     DrawCommand();
   }
@@ -253,8 +254,8 @@ class ExternalProgramForm {
                              field.digits,
                              windows().ScreenColumn(field.column),
                              windows().ScreenRow(kScheduleRow),
-                             kFieldEditing,
-                             kFieldOld,
+                             kSystemFormColours.typing,
+                             kSystemFormColours.oldValue,
                              false,
                              field.helpTopic};
     std::string text = WithLeadingZeros(ValueOf(field), field.digits);
@@ -267,7 +268,8 @@ class ExternalProgramForm {
       if (accepted) {
         Store(field, *value);
       } else if (field.refusal != nullptr) {
-        ShowWarningUntilKey(context_, {kSmallWarningCorners, {field.refusal}});
+        ShowWarningUntilKey(context_,
+                            {kSmallWarningCorners, kSystemFormColours.warning, {field.refusal}});
       }
     }
     DrawNumber(field, ValueOf(field));

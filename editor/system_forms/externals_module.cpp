@@ -4,6 +4,7 @@
 
 #include "common/kivo_config.h"
 #include "editor/system_forms/external_program_form.h"
+#include "editor/ui/editing_pull_down.h"
 #include "editor/ui/working_copy.h"
 
 namespace kivo::editor {
@@ -33,16 +34,13 @@ MenuExit RunExternalsModule(EditorContext& context) {
                                     "Select the program number (up, down, Enter = Select)"};
   // Each group's list opens again at the program last chosen in it.
   std::array<int, 3> numbers{1, 1, 1};
-  int highlighted = 0;
-  const MenuExit exit = RunPullDown(context, kMenu, highlighted, [&](int item) {
+  return RunEditingPullDown(context, kMenu, config, [&](int item) {
     const size_t group = static_cast<size_t>(item);
     RunNumberList(context, kList, numbers[group], [&](int number) {
       RunExternalProgramForm(context, config, kKinds[group], number);
       StoreWorkingCopy(config);
     });
   });
-  if (exit != MenuExit::kEscape) StoreWorkingCopy(config);
-  return exit;
 }
 
 }  // namespace kivo::editor

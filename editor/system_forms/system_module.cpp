@@ -3,6 +3,7 @@
 #include "common/kivo_config.h"
 #include "editor/system_forms/default_message_form.h"
 #include "editor/system_forms/system_setup_form.h"
+#include "editor/ui/editing_pull_down.h"
 #include "editor/ui/working_copy.h"
 
 namespace kivo::editor {
@@ -23,8 +24,7 @@ MenuExit RunSystemModule(EditorContext& context) {
           {" Msgs setup...", "Default Message settings..."},
       },
       kSystemHelp};
-  int highlighted = 0;
-  const MenuExit exit = RunPullDown(context, kMenu, highlighted, [&](int item) {
+  return RunEditingPullDown(context, kMenu, config, [&](int item) {
     if (item == 0) {
       RunSystemSetupForm(context, config);
     } else {
@@ -32,8 +32,6 @@ MenuExit RunSystemModule(EditorContext& context) {
     }
     StoreWorkingCopy(config);
   });
-  if (exit != MenuExit::kEscape) StoreWorkingCopy(config);
-  return exit;
 }
 
 }  // namespace kivo::editor

@@ -3,10 +3,11 @@
 #include <array>
 #include <string>
 
+#include "common/text_utils.h"
 #include "editor/system_forms/directory_checks.h"
-#include "editor/system_forms/form_look.h"
 #include "editor/system_forms/ra_path_lookup.h"
 #include "editor/system_forms/setup_paths.h"
+#include "editor/ui/form_colours.h"
 #include "editor/ui/line_field.h"
 #include "editor/ui/status_line.h"
 
@@ -15,6 +16,8 @@ namespace kivo::editor {
 namespace {
 
 constexpr WindowRect kCorners{3, 3, 77, 19};
+// The label of the field being edited.
+constexpr uint8_t kActiveLabel = Attr(colour::kWhite, colour::kBlue);
 
 enum class Field { kSysopName, kSystemName, kTemplateDir, kLogFile, kRaPath };
 
@@ -53,8 +56,9 @@ class SystemSetupForm {
     if (setup_.raPath().empty() || setup_.raPath() == "\\") setup_.setRaPath(LookUpRaPath());
     if (setup_.logFile().empty()) setup_.setLogFile(kDefaultLogFile);
 
-    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kFormFrame, kFormLabel);
-    context_.windows.WriteAt(3, 1, " System setup ", kFormTitle);
+    ScopedWindow window(context_.windows, FrameLeftOfShadow(kCorners), kSystemFormColours.frame,
+                        kSystemFormColours.text);
+    context_.windows.WriteAt(3, 1, " System setup ", kSystemFormColours.title);
     for (size_t step = 0;; step = (step + 1) % kFields.size()) {
       Draw(kFields[step].field);
       if (!EditField(kFields[step])) break;
@@ -90,10 +94,10 @@ class SystemSetupForm {
     WindowStack& windows = context_.windows;
     for (const FieldLayout& layout : kFields) {
       windows.WriteAt(layout.labelColumn, layout.labelRow, layout.label,
-                      layout.field == active ? kFormActiveLabel : kFormLabel);
-      std::string value = Shown(layout.field);
-      value.resize(static_cast<size_t>(layout.width), ' ');
-      windows.WriteAt(layout.valueColumn, layout.valueRow, value, kFormValue);
+                      layout.field == active ? kActiveLabel : kSystemFormColours.text);
+      windows.WriteAt(layout.valueColumn, layout.valueRow,
+                      PadRight(Shown(layout.field), ' ', static_cast<size_t>(layout.width)),
+                      kSystemFormColours.value);
     }
   }
 
@@ -105,8 +109,8 @@ class SystemSetupForm {
                              layout.width,
                              windows.ScreenColumn(layout.valueColumn),
                              windows.ScreenRow(layout.valueRow),
-                             kFieldEditing,
-                             kFieldOld,
+                             kSystemFormColours.typing,
+                             kSystemFormColours.oldValue,
                              layout.charClass == CharClass::kPath,
                              layout.helpTopic};
     std::string text = Shown(layout.field);

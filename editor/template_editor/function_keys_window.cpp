@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "editor/template_editor/template_keys.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_keys.h"
 
 namespace kivo::editor {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "editor/template_editor/template_keys.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_keys.h"
 
 namespace kivo::editor {
 

@@ -1,7 +1,7 @@
 #include "editor/template_editor/save_dialogs.h"
 
-#include "editor/template_editor/template_keys.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_keys.h"
 #include "editor/ui/line_field.h"
 
 namespace kivo::editor {
@@ -19,11 +19,6 @@ constexpr int kNameLength = 12;
 constexpr WindowRect kQuestionWindow = FrameLeftOfShadow({22, 8, 54, 11});
 constexpr uint8_t kQuestionAttribute = Attr(colour::kYellow, colour::kBlue);
 constexpr uint8_t kQuestionNameAttribute = Attr(colour::kLightGrey, colour::kBlue);
-
-// The column at which `text` stands centred in the window `rect`.
-int CentredColumn(WindowRect rect, std::string_view text) {
-  return (rect.width() - static_cast<int>(text.size())) / 2 + 1;
-}
 
 }  // namespace
 
@@ -49,10 +44,8 @@ bool AskSaveTemplate(EditorContext& context, std::string_view name) {
   ScopedWindow window(context.windows, kQuestionWindow, kQuestionAttribute, kQuestionAttribute);
   constexpr std::string_view kQuestion = "Save Template YES/no?";
   const std::string shownName = "( " + std::string(name) + " )";
-  context.windows.WriteAt(CentredColumn(kQuestionWindow, kQuestion), 2, kQuestion,
-                          kQuestionAttribute);
-  context.windows.WriteAt(CentredColumn(kQuestionWindow, shownName), 3, shownName,
-                          kQuestionNameAttribute);
+  context.windows.WriteCentred(2, kQuestion, kQuestionAttribute);
+  context.windows.WriteCentred(3, shownName, kQuestionNameAttribute);
   context.screen.SetCursorVisible(false);
   for (;;) {
     const KeyCode key = context.keyboard.ReadKey();

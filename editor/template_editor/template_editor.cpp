@@ -8,8 +8,8 @@
 #include "editor/template_editor/save_dialogs.h"
 #include "editor/template_editor/template_buffer.h"
 #include "editor/template_editor/template_file.h"
-#include "editor/template_editor/template_keys.h"
 #include "editor/template_editor/template_view.h"
+#include "editor/ui/editor_keys.h"
 #include "platform/shared_file.h"
 
 namespace kivo::editor {

@@ -1,144 +1,131 @@
 #include "editor/ui/area_field.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <optional>
 
+#include "common/text_utils.h"
+#include "editor/ui/editor_keys.h"
 #include "editor/ui/line_field.h"
+#include "editor/ui/status_line.h"
 
 namespace kivo::editor {
 
 namespace {
 
 constexpr int kHudsonDigits = 3;
-constexpr int kAreaWidth = 60;
-constexpr size_t kAreaCapacity = 60;
-constexpr int kHighestHudsonBoard = 200;
+constexpr int kAreaWidth = static_cast<int>(kAreaCapacity);
 constexpr std::string_view kHudsonRefusal = "(Hudson areas must be below 200)";
 
-char TypeLetter(AreaType type) { return type == AreaType::kJam ? 'J' : 'H'; }
-
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The board of an entry of the Hudson field: nothing for a text that is no number (only an
+// old value can be one) or a number above the highest board.
+std::optional<int> AcceptedBoard(const std::string& text) {
+  const std::optional<int> board = HudsonNumberOf(text);
+  if (board && *board > kHighestHudsonBoard) return std::nullopt;
+  return board;
 }
 
-std::string ThreeDigits(int number) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", number);
-  return text;
+LineFieldSpec AreaLine(const EditorContext& context, const AreaFieldSpec& spec, AreaType type) {
+  LineFieldSpec field;
+  const bool jam = type == AreaType::kJam;
+  field.charClass = jam ? CharClass::kPath : CharClass::kDigits;
+  field.maxLength = jam ? kAreaWidth : kHudsonDigits;
+  field.column = context.windows.ScreenColumn(spec.areaColumn);
+  field.row = context.windows.ScreenRow(spec.areaRow);
+  field.fieldAttribute = spec.colours.typing;
+  field.initialAttribute = spec.colours.oldValue;
+  field.upperCase = jam;
+  field.helpTopic = spec.areaHelpTopic;
+  return field;
 }
 
-bool IsKey(KeyCode key, KeyCode code, uint8_t character) {
-  return key == code || KeyChar(key) == character;
+// Edits the Hudson number until it is accepted or the field is left with Esc.
+bool EditHudsonArea(EditorContext& context, std::string& area, const AreaFieldSpec& spec,
+                    char& formState) {
+  WindowStack& windows = context.windows;
+  const LineFieldSpec field = AreaLine(context, spec, AreaType::kHudson);
+  std::string text = ShownAreaText(area);
+  bool refusalShown = false;
+  bool escaped = false;
+  for (;;) {
+    escaped = EditLineField(context, text, field, formState).escaped;
+    const std::optional<int> board = escaped ? std::nullopt : AcceptedBoard(text);
+    if (escaped || board) {
+      if (board) area = HudsonArea(*board);
+      break;
+    }
+    windows.WriteAt(spec.refusalColumn, spec.refusalRow, kHudsonRefusal, spec.colours.note);
+    refusalShown = true;
+  }
+  if (refusalShown) {
+    windows.WriteAt(spec.refusalColumn, spec.refusalRow, std::string(kHudsonRefusal.size(), ' '),
+                    spec.colours.text);
+  }
+  return escaped;
 }
 
 }  // namespace
 
-AreaType AreaTypeOf(std::string_view area) {
-  return !area.empty() && (area[0] == 'J' || area[0] == 'j') ? AreaType::kJam : AreaType::kHudson;
-}
-
-std::string_view AreaTypeName(AreaType type) {
-  return type == AreaType::kJam ? "JAM   " : "Hudson";
-}
-
-std::string ShownAreaText(std::string_view area) {
-  const std::string_view rest = area.empty() ? area : area.substr(1);
-  if (AreaTypeOf(area) == AreaType::kJam) return std::string(rest);
-  if (rest.empty()) return ThreeDigits(0);
-  // A number of up to three digits is shown with its leading zeros; anything else as it is.
-  if (rest.size() <= static_cast<size_t>(kHudsonDigits) && AllDigits(rest)) {
-    return ThreeDigits(std::stoi(std::string(rest)));
-  }
-  return std::string(rest);
-}
-
-void DrawArea(TextScreen& screen, const AreaFieldSpec& spec, std::string_view area) {
+void DrawArea(EditorContext& context, const AreaFieldSpec& spec, std::string_view area) {
+  WindowStack& windows = context.windows;
+  const FormColours& colours = spec.colours;
   const AreaType type = AreaTypeOf(area);
-  screen.WriteText(spec.typeColumn, spec.typeRow, AreaTypeName(type), spec.valueAttribute);
+  windows.WriteAt(spec.typeColumn, spec.typeRow, AreaTypeName(type), colours.value);
   const std::string text = ShownAreaText(area);
   if (type == AreaType::kHudson) {
-    screen.Fill(spec.areaColumn, spec.areaRow, kAreaWidth, 1, ' ', spec.blankAttribute);
-    screen.Fill(spec.areaColumn, spec.areaRow, kHudsonDigits, 1, ' ', spec.valueAttribute);
-    screen.WriteText(spec.areaColumn, spec.areaRow, std::string_view(text).substr(0, kHudsonDigits),
-                     spec.valueAttribute);
+    windows.WriteAt(spec.areaColumn, spec.areaRow, std::string(kAreaCapacity, ' '),
+                    colours.hudsonBlank);
+    windows.WriteAt(spec.areaColumn, spec.areaRow,
+                    PadRight(text, ' ', static_cast<size_t>(kHudsonDigits)), colours.value);
   } else {
-    screen.Fill(spec.areaColumn, spec.areaRow, kAreaWidth, 1, ' ', spec.valueAttribute);
-    screen.WriteText(spec.areaColumn, spec.areaRow, text, spec.valueAttribute);
+    windows.WriteAt(spec.areaColumn, spec.areaRow, PadRight(text, ' ', kAreaCapacity),
+                    colours.value);
   }
 }
 
 AreaEditResult EditAreaType(EditorContext& context, std::string& area, const AreaFieldSpec& spec,
                             char& formState) {
   TextScreen& screen = context.screen;
-  const AreaType original = AreaTypeOf(area);
-  AreaType shown = original;
+  WindowStack& windows = context.windows;
+  AreaType shown = AreaTypeOf(area);
   AreaEditResult result;
+  ShowFieldStatus(screen, kAreaTypeStatus);
   for (bool done = false; !done;) {
-    screen.WriteText(spec.typeColumn, spec.typeRow, AreaTypeName(shown), spec.switchAttribute);
-    screen.SetCursor(spec.typeColumn, spec.typeRow);
+    windows.WriteAt(spec.typeColumn, spec.typeRow, AreaTypeName(shown), spec.colours.current);
+    screen.SetCursor(windows.ScreenColumn(spec.typeColumn), windows.ScreenRow(spec.typeRow));
     screen.SetCursorVisible(true);
     const KeyCode key = context.keyboard.ReadKey();
-    if (KeyChar(key) == ' ') {
+    if (IsSpaceKey(key)) {
       shown = shown == AreaType::kJam ? AreaType::kHudson : AreaType::kJam;
-    } else if (IsKey(key, keys::kEnter, '\r') || IsKey(key, keys::kTab, '\t')) {
+    } else if (IsLeaveKey(key)) {
       done = true;
-    } else if (IsKey(key, keys::kEscape, 0x1B)) {
+    } else if (IsEscapeKey(key)) {
       result.escaped = done = true;
     } else if (key == FunctionKey(1)) {
       context.help.Show(spec.typeHelpTopic);
+      ShowFieldStatus(screen, kAreaTypeStatus);
     } else if (key == FunctionKey(3) || key == FunctionKey(5)) {
       formState = key == FunctionKey(3) ? kFormConditions : kFormTemplate;
       done = true;
     }
   }
-  if (shown != original) {
-    area = std::string(1, TypeLetter(shown));
-  } else if (!area.empty()) {
-    area[0] = TypeLetter(shown);
-  }
+  area = AreaAfterTypeSwitch(area, shown);
   screen.SetCursorVisible(false);
-  DrawArea(screen, spec, area);
+  DrawArea(context, spec, area);
   return result;
 }
 
 AreaEditResult EditArea(EditorContext& context, std::string& area, const AreaFieldSpec& spec,
                         char& formState) {
-  TextScreen& screen = context.screen;
+  ShowFieldStatus(context.screen, kAreaStatus);
   AreaEditResult result;
-  std::string text = ShownAreaText(area);
   if (AreaTypeOf(area) == AreaType::kHudson) {
-    const LineFieldSpec field{
-        CharClass::kDigits,    kHudsonDigits, spec.areaColumn,   spec.areaRow, spec.fieldAttribute,
-        spec.initialAttribute, true,          spec.areaHelpTopic};
-    for (;;) {
-      if (EditLineField(context, text, field, formState).escaped) {
-        result.escaped = true;
-        break;
-      }
-      // Only digits can be typed; anything else is an old value that was never a board.
-      const bool number = AllDigits(text) && text.size() <= static_cast<size_t>(kHudsonDigits);
-      const int board = number && !text.empty() ? std::stoi(text) : 0;
-      if (!number || board > kHighestHudsonBoard) {
-        screen.WriteText(spec.refusalColumn, spec.refusalRow, kHudsonRefusal,
-                         spec.refusalAttribute);
-        continue;
-      }
-      screen.Fill(spec.refusalColumn, spec.refusalRow, static_cast<int>(kHudsonRefusal.size()), 1,
-                  ' ', spec.backgroundAttribute);
-      area = "H" + ThreeDigits(board);
-      break;
-    }
+    result.escaped = EditHudsonArea(context, area, spec, formState);
   } else {
-    const LineFieldSpec field{
-        CharClass::kPath,      kAreaWidth, spec.areaColumn,   spec.areaRow, spec.fieldAttribute,
-        spec.initialAttribute, true,       spec.areaHelpTopic};
-    if (EditLineField(context, text, field, formState).escaped) {
-      result.escaped = true;
-    } else {
-      area = ("J" + text).substr(0, kAreaCapacity);
-    }
+    std::string text = ShownAreaText(area);
+    result.escaped =
+        EditLineField(context, text, AreaLine(context, spec, AreaType::kJam), formState).escaped;
+    if (!result.escaped) area = JamArea(text);
   }
-  DrawArea(screen, spec, area);
+  DrawArea(context, spec, area);
   return result;
 }
 

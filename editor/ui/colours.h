@@ -24,4 +24,11 @@ inline constexpr uint8_t kMenuHotLetterHighlight = Attr(colour::kRed, colour::kL
 inline constexpr uint8_t kStatusText = kMenuText;
 inline constexpr uint8_t kStatusKey = Attr(colour::kRed, colour::kLightGrey);
 
+// A warning window: what it is filled and framed with, its title, and its lines.
+struct WarningColours {
+  uint8_t fill;
+  uint8_t title;
+  uint8_t text;
+};
+
 }  // namespace kivo::editor

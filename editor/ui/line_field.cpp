@@ -9,8 +9,6 @@ namespace kivo::editor {
 
 namespace {
 
-constexpr uint8_t kCtrlYChar = 0x19;
-
 constexpr std::string_view kFileNameChars =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890~!@#$%^&()-_{}.";
 
@@ -20,13 +18,6 @@ bool IsCp437Letter(uint8_t c) {
 
 uint8_t ToUpperAscii(uint8_t c) {
   return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-}
-
-// An extended key has no character, or 0xE0 with a scan code (the grey keys of an enhanced
-// keyboard); a typed 0xE0 (code page 437 alpha) has no scan code and is a character.
-bool IsExtendedKey(KeyCode key) {
-  const uint8_t c = KeyChar(key);
-  return c == 0 || (c == 0xE0 && (key >> 8) != 0);
 }
 
 }  // namespace
@@ -61,13 +52,13 @@ LineEditState::Outcome LineEditState::HandleKey(KeyCode key) {
     HandleExtended(key, outcome);
     return outcome;
   }
-  if (key == keys::kEnter || c == '\r' || key == keys::kTab || c == '\t') return Outcome::kDone;
-  if (key == keys::kEscape || c == 0x1B) {
+  if (IsLeaveKey(key)) return Outcome::kDone;
+  if (IsEscapeKey(key)) {
     text_ = original_;
     cursor_ = 0;
     return Outcome::kEscaped;
   }
-  if (key == keys::kBackspace || c == 0x08) {
+  if (IsBackspaceKey(key)) {
     if (cursor_ > 0) {
       text_.erase(cursor_ - 1, 1);
       --cursor_;
@@ -76,7 +67,7 @@ LineEditState::Outcome LineEditState::HandleKey(KeyCode key) {
     }
     return Outcome::kContinue;
   }
-  if (key == kKeyCtrlY || c == kCtrlYChar) {
+  if (IsCtrlYKey(key)) {
     text_.clear();
     cursor_ = 0;
     fresh_ = false;

@@ -25,6 +25,12 @@ void WindowStack::WriteAt(int column, int row, std::string_view text, uint8_t at
   screen_.WriteText(ScreenColumn(column), ScreenRow(row), text, attribute);
 }
 
+void WindowStack::WriteCentred(int row, std::string_view text, uint8_t attribute) {
+  const int inside = current_.width() - 2;
+  const int length = static_cast<int>(text.size());
+  WriteAt(2 + (inside > length ? (inside - length) / 2 : 0), row, text, attribute);
+}
+
 void DrawShadow(TextScreen& screen, WindowRect rect) {
   constexpr uint8_t kShadow = MakeAttribute(0, 0);
   auto darken = [&](int column, int row) {

@@ -47,6 +47,9 @@ class WindowStack {
 
   // Writes `text` at a position relative to the current window.
   void WriteAt(int column, int row, std::string_view text, uint8_t attribute);
+  // Writes `text` centred on `row` of the current window, between its frame columns; a text
+  // wider than that starts at the column after the left frame.
+  void WriteCentred(int row, std::string_view text, uint8_t attribute);
   // The screen column and row of a position relative to the current window.
   int ScreenColumn(int column) const { return current_.left + column - 1; }
   int ScreenRow(int row) const { return current_.top + row - 1; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ struct PendingMessage {
   std::string templatePath;  // template file
   std::string msgTitle;      // title of the log lines; the subject of a sysop report
   bool msgSaved = false;     // the last message was written
+  uint16_t saveCode = 0;     // the base's answer to the last save (0 also when none was made)
 
   void SetFrom(std::string_view v) { msgFrom = Cut(v, kNameCapacity); }
   void SetTo(std::string_view v) { msgTo = Cut(v, kNameCapacity); }

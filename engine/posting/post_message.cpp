@@ -96,6 +96,7 @@ PostReport PostMessage(ExpansionContext& context, EngineScreen& screen) {
   PendingMessage& m = context.message;
   const std::string& node = context.nodeText;
   m.msgSaved = false;
+  m.saveCode = 0;
 
   BufferedTextReader reader;
   ResultCode templateOpen;
@@ -114,6 +115,7 @@ PostReport PostMessage(ExpansionContext& context, EngineScreen& screen) {
   }
   if (area) {
     const ResultCode saved = area->SaveMessage(ComposeMessage(reader, context));
+    m.saveCode = saved.code();
     m.msgSaved = saved.ok();
     if (!saved.ok()) reason = AreaInWords(m.areaId) + ": " + SaveFailureWords(saved);
   }

@@ -46,7 +46,8 @@ struct PostReport {
 // C:\RA\JAM\LOCAL"; for an identifier of neither kind what is wrong with it.
 std::string AreaInWords(std::string_view areaId);
 
-// Writes context.message (area areaId, template templatePath) and sets its msgSaved. Logs and
+// Writes context.message (area areaId, template templatePath) and sets its msgSaved, and its
+// saveCode to the answer of the save when the area opened. Logs and
 // shows on `screen` "Unable to open Msg base : <areaId> (<the area in words>: <reason>)" when
 // the area cannot be opened or closed, and "Unable to open Msg text file : <templatePath>
 // (<reason>)" when the template cannot be closed.

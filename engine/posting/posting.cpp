@@ -16,6 +16,7 @@
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/runtime_error.h"
 
 namespace kivo {
@@ -113,6 +114,11 @@ class Posting {
       case PostOutcome::kNotSaved:
         ++tally_.failedPosts;
         ReportSaveError(what, report.reason);
+        // Nothing that follows could be saved either: the run ends here, and the daily pass
+        // takes up this message again at the next run.
+        if (message_.saveCode == dos::kDiskFull) {
+          throw RuntimeError(runtime::kDiskWrite, message_.areaId, "write");
+        }
         return;
     }
   }

@@ -16,6 +16,11 @@
 // A post is counted (daily counter +1) as soon as the user, or the sysop report, passes the
 // conditions, before the message is written: a message that then fails to be saved is still
 // counted. A kind without the routine's part (a user message of kind 7, say) posts nothing.
+//
+// A save that fails is logged and ends nothing, but for a full disk: after its log lines (the
+// reason line says "disk full") the routine ends the run with the run-time error 101, since no
+// later message could be saved either (the daily pass takes the message up again at the next
+// run).
 #pragma once
 
 #include <string>

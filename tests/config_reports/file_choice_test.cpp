@@ -54,12 +54,12 @@ TEST_F(ReportFileChoice, AnExistingFileAsksAndNAsksForTheNameAgain) {
 
   // Keys: Enter, 10 letters, Enter, then 'x' (key 12), F1, 'N' (key 14), then the name again.
   for (size_t n : {12u, 13u, 14u}) {
-    const std::string& screen = keys.screenAtKey(n);
+    const std::string screen = ScreenText(keys.ScreenAtKey(n));
     EXPECT_TRUE(Shows(screen, "░░ !!!WARNING!!! ░░")) << screen;
     EXPECT_TRUE(Shows(screen, "File already exists"));
     EXPECT_TRUE(Shows(screen, "OverWrite Y/N?"));
   }
-  const std::string& again = keys.screenAtKey(15);
+  const std::string again = ScreenText(keys.ScreenAtKey(15));
   EXPECT_FALSE(Shows(again, "OverWrite Y/N?")) << again;
   EXPECT_TRUE(Shows(again, "Enter the Path and Filename for this Report..."));
   EXPECT_TRUE(Shows(again, "REPORT.TXT")) << "the name typed before is offered again";
@@ -98,7 +98,7 @@ TEST_F(ReportFileChoice, EscAtTheQuestionAnEmptyNameAndEscInTheFieldCancel) {
     for (KeyCode key : script) keys.Add(key);
     RunModule(keys);
     // The last key is read by the pull-down again, with the dialogs gone.
-    const std::string& last = keys.screenAtKey(keys.keysRead() - 1);
+    const std::string last = ScreenText(keys.ScreenAtKey(keys.keysRead() - 1));
     EXPECT_FALSE(Shows(last, "Enter the Path")) << last;
     EXPECT_TRUE(Shows(last, "System Report"));
   }
@@ -132,7 +132,7 @@ TEST_F(ReportFileChoice, TheDetailModeWindow) {
   keys.Add(keys::kEscape);
   keys.Add(keys::kEscape);
   RunModule(keys);
-  const std::string& detail = keys.screenAtKey(keys.keysRead() - 3);
+  const std::string detail = ScreenText(keys.ScreenAtKey(keys.keysRead() - 3));
   EXPECT_TRUE(Shows(detail, "░░░ Select ░░░")) << detail;
   EXPECT_TRUE(Shows(detail, "1 - ALL details"));
   EXPECT_TRUE(Shows(detail, "2 - Only Active Messages"));
@@ -151,7 +151,7 @@ TEST_F(ReportFileChoice, ThePullDownHelpAndItsItems) {
   keys.Add(keys::kEscape);
   RunModule(keys);
   EXPECT_EQ(help_.topics, std::vector<int>{1239});
-  const std::string& menu = keys.screenAtKey(0);
+  const std::string menu = ScreenText(keys.ScreenAtKey(0));
   for (const char* item : {"System Report..", "Normal msgs...", "Midnight msgs..", "Externals...",
                            "Global Report.."}) {
     EXPECT_TRUE(Shows(menu, item)) << item;

@@ -1,2 +1,4 @@
 target_link_libraries(test_${area} PRIVATE kivo_editor_reports)
 add_dependencies(test_${area} kivocfg)
+# The screen tests' keyboard and help recorders, shared with the editor's foundation tests.
+target_sources(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests/editor_ui/screen_bench.cpp)

@@ -87,11 +87,10 @@ std::string SlotBlock(const std::string& report, std::string_view header) {
   return {};
 }
 
-KeyCode ScreenRecordingKeyboard::ReadKey() {
+std::string ScreenText(const TextScreen& screen) {
   std::string text;
-  for (const std::string& row : DumpText(screen_)) text += Cp437ToUtf8(row) + "\n";
-  screens_.push_back(text);
-  return ScriptedKeyboard::ReadKey();
+  for (const std::string& row : DumpText(screen)) text += Cp437ToUtf8(row) + "\n";
+  return text;
 }
 
 ReportsTest::ReportsTest()

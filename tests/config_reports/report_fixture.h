@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 #include "tests/support/temp_dir.h"
 #include "tools/config_builder.h"
 
@@ -43,27 +44,8 @@ std::string SlotBlock(const std::string& report, std::string_view header);
 // The items of the Reports pull-down, in menu order.
 enum class ReportItem { kSystem = 0, kNormal, kMidnight, kExternals, kGlobal };
 
-// Scripted keys that note what the screen showed each time a key was read: the 25 rows as
-// UTF-8 text joined by line breaks.
-class ScreenRecordingKeyboard : public ScriptedKeyboard {
- public:
-  explicit ScreenRecordingKeyboard(const TextScreen& screen)
-      : ScriptedKeyboard({}), screen_(screen) {}
-  KeyCode ReadKey() override;
-  // The screen as it was when key number `n` (from 0) was read.
-  const std::string& screenAtKey(size_t n) const { return screens_.at(n); }
-  size_t keysRead() const { return screens_.size(); }
-
- private:
-  const TextScreen& screen_;
-  std::vector<std::string> screens_;
-};
-
-class RecordingHelp : public editor::HelpViewer {
- public:
-  void Show(int topic) override { topics.push_back(topic); }
-  std::vector<int> topics;
-};
+// What a screen shows: its 25 rows as UTF-8 text joined by line breaks.
+std::string ScreenText(const TextScreen& screen);
 
 class ReportsTest : public ::testing::Test {
  protected:
@@ -91,7 +73,7 @@ class ReportsTest : public ::testing::Test {
   std::filesystem::path driveC() const { return dir_.path() / "drive_c"; }
 
   TextScreen screen_;
-  RecordingHelp help_;
+  RecordingHelp help_{screen_};
 
  private:
   TempDir dir_;

@@ -10,7 +10,9 @@
 
 namespace kivo::test {
 
-DailyBbs::DailyBbs() {
+DailyBbs::DailyBbs() : DailyBbs(std::filesystem::temp_directory_path()) {}
+
+DailyBbs::DailyBbs(const std::filesystem::path& base) : root_(base) {
   std::filesystem::create_directories(work() / "TPL");
   std::filesystem::create_directories(msgBase());
   WriteConfig({});
@@ -51,11 +53,13 @@ void DailyBbs::WriteRaLog(const std::string& text) const {
   WriteFileText(drive() / "RA" / "RA.LOG", text);
 }
 
-KivoResult DailyBbs::RunOn(const std::string& date) const {
+KivoResult DailyBbs::RunOn(const std::string& date,
+                           std::optional<std::chrono::microseconds> killAfter) const {
   KivoRun run;
   run.cwd = work();
   run.env = {{"KIVO_DRIVES", "C=" + drive().string()}};
   run.fakeTime = "@" + date + " 09:00:00";
+  run.killAfter = killAfter;
   return RunKivo(run);
 }
 

@@ -9,9 +9,11 @@
 // areas: sysop reports on Hudson board 1, user messages on board 2.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ struct LogEntry {
 class DailyBbs {
  public:
   DailyBbs();
+  // The installation in a new directory below `base`.
+  explicit DailyBbs(const std::filesystem::path& base);
 
   std::filesystem::path drive() const { return root_.path(); }
   std::filesystem::path work() const { return drive() / "KIVO"; }
@@ -53,7 +57,10 @@ class DailyBbs {
   void WriteRaLog(const std::string& text) const;
 
   // Runs kivo on `date` ("1996-12-24") at 09:00 under libfaketime.
-  KivoResult RunOn(const std::string& date) const;
+  // With `killAfter`, the run is killed with SIGKILL that long after its start when it still
+  // runs then.
+  KivoResult RunOn(const std::string& date,
+                   std::optional<std::chrono::microseconds> killAfter = std::nullopt) const;
   // The first run of a new system on `date`, which creates KIVO.DAT (so the daily procedures
   // wait for the next day). Fails the test when the run fails.
   void SetUpOn(const std::string& date) const;

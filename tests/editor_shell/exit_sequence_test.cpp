@@ -28,15 +28,8 @@ std::vector<uint8_t> EditedImage(bool areasSet) {
   return image;
 }
 
-bool RunScript(MainLoop& loop, RecordingKeyboard& keyboard) {
-  while (keyboard.remaining() > 0) {
-    if (!loop.Step()) return true;
-  }
-  return false;
-}
-
-bool SawText(const RecordingKeyboard& keyboard, const std::string& text) {
-  for (const TextScreen& screen : keyboard.seen()) {
+bool SawText(const ScreenRecordingKeyboard& keyboard, const std::string& text) {
+  for (const TextScreen& screen : keyboard.screens()) {
     for (int row = 1; row <= kScreenRows; ++row) {
       if (TextAt(screen, 1, row, kScreenColumns).find(text) != std::string::npos) return true;
     }
@@ -148,7 +141,7 @@ TEST(ExitSequence, CasesCheckedOnKivoCfg) {
     WriteFileBytes(dir / "KIVO.$$$", edited);
     EditorBench bench;
     MainLoop loop(bench.context, ClosingModules());
-    bench.keyboard.Add(c.keys);
+    bench.keyboard.Keys(c.keys);
 
     const bool ended = RunScript(loop, bench.keyboard);
     EXPECT_EQ(ended, c.expect != Expect::kKeepsRunning);
@@ -165,10 +158,10 @@ TEST(ExitSequence, WarningWindows) {
   EditorDirectory dir(false);
   WriteFileBytes(dir / "KIVO.$$$", EditedImage(false));
   EditorBench bench;
-  bench.keyboard.Add({CharKey('y'), CharKey('n')});
+  bench.keyboard.Keys({CharKey('y'), CharKey('n')});
   EXPECT_TRUE(editor::ConfirmExit(bench.context, false));
 
-  const TextScreen& areas = bench.keyboard.seen()[0];
+  const TextScreen& areas = bench.keyboard.screens()[0];
   EXPECT_EQ(areas.At(21, 8).ch, 0xC9);  // frame (21,8)-(55,17), shadow column 56
   EXPECT_EQ(areas.At(55, 17).ch, 0xBC);
   EXPECT_EQ(areas.At(56, 9).attribute, 0x00);
@@ -182,7 +175,7 @@ TEST(ExitSequence, WarningWindows) {
   EXPECT_EQ(areas.cursorRow(), 14);
   EXPECT_TRUE(areas.cursorVisible());
 
-  const TextScreen& save = bench.keyboard.seen()[1];
+  const TextScreen& save = bench.keyboard.screens()[1];
   EXPECT_EQ(save.At(55, 19).ch, 0xBC);
   EXPECT_EQ(save.At(22, 9).attribute, editor::Attr(colour::kLightCyan, colour::kBlue));
   EXPECT_EQ(TextAt(save, 25, 12, 26), "Data has NOT been Saved!!!");

@@ -32,11 +32,11 @@ std::string Counter(const TextScreen& screen) {
 class HelpViewerTest : public testing::Test {
  protected:
   void Show(int topic, std::initializer_list<KeyCode> keys, std::string installedCopy = "") {
-    bench.keyboard.Add(keys);
+    bench.keyboard.Keys(keys);
     HelpFileViewer viewer(bench.screen, bench.keyboard, bench.windows, installedCopy);
     viewer.Show(topic);
   }
-  const TextScreen& Seen(size_t i) { return bench.keyboard.seen()[i]; }
+  const TextScreen& Seen(size_t i) { return bench.keyboard.screens()[i]; }
 
   TempDir dir;
   ScopedCwd cwd{dir.path()};
@@ -84,7 +84,7 @@ TEST_F(HelpViewerTest, KeysMoveTheTopLineWithinTheFile) {
 TEST_F(HelpViewerTest, AShortFileStaysAtItsFirstLine) {
   WriteHelpFile(dir.path(), 5);
   Show(3, {keys::kEnd, keys::kEscape});
-  for (const TextScreen& shown : bench.keyboard.seen()) {
+  for (const TextScreen& shown : bench.keyboard.screens()) {
     EXPECT_EQ(TopLine(shown), 1);
     EXPECT_EQ(Counter(shown), "Line : 1 End of File");
     EXPECT_EQ(TextAt(shown, 1, 7, 5), "     ");  // past the end: blank
@@ -95,10 +95,10 @@ TEST_F(HelpViewerTest, AShortFileStaysAtItsFirstLine) {
 TEST_F(HelpViewerTest, NoHelpFileOrAnEmptyOneDoesNothingVisible) {
   const TextScreen before = bench.screen;
   Show(731, {});
-  EXPECT_EQ(bench.keyboard.seen().size(), 0u);
+  EXPECT_EQ(bench.keyboard.screens().size(), 0u);
   WriteFileText(dir / "KIVO.DOC", "");
   Show(731, {});
-  EXPECT_EQ(bench.keyboard.seen().size(), 0u);
+  EXPECT_EQ(bench.keyboard.screens().size(), 0u);
   EXPECT_EQ(DumpText(bench.screen), DumpText(before));
   EXPECT_EQ(bench.windows.depth(), 0u);
 }
@@ -108,7 +108,7 @@ TEST_F(HelpViewerTest, WithoutAHelpFileHereTheInstalledCopyIsShown) {
   fs::create_directory(dir / "share");
   WriteFileText(installed, "installed help\r\n");
   Show(1, {keys::kEscape}, installed.string());
-  ASSERT_EQ(bench.keyboard.seen().size(), 1u);
+  ASSERT_EQ(bench.keyboard.screens().size(), 1u);
   EXPECT_EQ(TextAt(Seen(0), 1, 2, 14), "installed help");
   WriteHelpFile(dir.path(), 3);  // one here wins
   Show(1, {keys::kEscape}, installed.string());

@@ -22,9 +22,8 @@ struct ProgramRun {
 // Runs kivocfg with `arguments` in `dir`, standard input from /dev/null and the outputs into
 // files: no terminal anywhere.
 ProgramRun RunWithoutTerminal(const fs::path& dir, const std::string& arguments) {
-  const std::string command = "cd " + ShellQuote(dir.string()) + " && " +
-                              ShellQuote(KivocfgProgram().string()) + " " + arguments +
-                              " < /dev/null > out.txt 2> err.txt";
+  const std::string command = "cd " + ShellQuote(dir.string()) + " && " + KivocfgCommand() + " " +
+                              arguments + " < /dev/null > out.txt 2> err.txt";
   const int status = std::system(command.c_str());
   ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(dir / "out.txt"),
                  ReadFileText(dir / "err.txt")};

@@ -29,13 +29,10 @@ std::u32string PaneCells(const std::vector<std::string>& lines, int column, int 
   return cells.substr(static_cast<size_t>(column - 1), count);
 }
 
-std::string KivocfgCommand() { return ShellQuote(KivocfgProgram().string()); }
-
 TmuxOptions KivocfgPane(const std::string& command, const std::filesystem::path& dir,
                         const std::string& term, int rows) {
-  TmuxOptions options;
+  TmuxOptions options = KivocfgOptions(dir);
   options.command = command;
-  options.cwd = dir;
   options.term = term;
   options.rows = rows;
   return options;

@@ -14,9 +14,6 @@ std::u32string PaneRow(const std::vector<std::string>& lines, int row);
 // `count` cells of a row from a column on.
 std::u32string PaneCells(const std::vector<std::string>& lines, int column, int row, size_t count);
 
-// The built kivocfg, quoted for the shell.
-std::string KivocfgCommand();
-
 TmuxOptions KivocfgPane(const std::string& command, const std::filesystem::path& dir,
                         const std::string& term = "xterm-256color", int rows = 25);
 

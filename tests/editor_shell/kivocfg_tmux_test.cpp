@@ -39,31 +39,24 @@ TEST_P(KivocfgOnTerminal, StartScreenMenusHelpSaveAndExit) {
   EXPECT_EQ(fs::file_size(dir / "KIVO.$$$"), kConfigSize);
 
   // F10 and the arrows select, Enter opens the pull-down below its title.
-  tmux.SendKeys({"F10", "Right", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Msgs setup...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"F10", "Right", "Enter"}, "Msgs setup...")) << tmux.Dump();
   screen = tmux.Capture();
   EXPECT_EQ(PaneCells(screen, 7, 3, 10), U" System...");
   EXPECT_EQ(PaneCells(screen, 15, 24, 30), U"│ Setup Paths to message templ");
-  tmux.SendKeys({"Escape", "Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Msgs setup...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape", "Escape"}, "Msgs setup...")) << tmux.Dump();
 
   // Alt-S selects without opening; Enter opens.
-  tmux.SendKeys({"M-s"});
-  ASSERT_TRUE(tmux.WaitForText("System Setup - BBS Name")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"M-s"}, "System Setup - BBS Name")) << tmux.Dump();
   EXPECT_EQ(PaneCells(tmux.Capture(), 7, 3, 10), U"░░░░░░░░░░");
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Msgs setup...")) << tmux.Dump();
-  tmux.SendKeys({"Escape", "Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Msgs setup...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Msgs setup...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape", "Escape"}, "Msgs setup...")) << tmux.Dump();
 
   // F1 opens the help at the menu bar's topic; Esc comes back.
-  tmux.SendKeys({"F1"});
-  ASSERT_TRUE(tmux.WaitForText("Line : 731")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"F1"}, "Line : 731")) << tmux.Dump();
   screen = tmux.Capture();
   EXPECT_EQ(PaneRow(screen, 2), PaneRow({HelpLine(731)}, 1));
   EXPECT_EQ(PaneCells(screen, 2, 1, 25), U"The KIVO Help File Viewer");
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("F10 Menu")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Escape"}, "F10 Menu")) << tmux.Dump();
 
   // F2 then Alt-X: saved, so no question; the working copy goes.
   tmux.SendKeys({"F2", "M-x"});

@@ -30,14 +30,6 @@ ShellModules NotingModules(std::vector<int>& opened) {
   return modules;
 }
 
-// Runs passes until the script is used up or the editor is to end; answers whether it ended.
-bool RunScript(MainLoop& loop, RecordingKeyboard& keyboard) {
-  while (keyboard.remaining() > 0) {
-    if (!loop.Step()) return true;
-  }
-  return false;
-}
-
 struct KeyCase {
   const char* name;
   std::vector<KeyCode> keys;
@@ -112,7 +104,7 @@ TEST(MainLoop, KeyTable) {
     EditorBench bench;
     std::vector<int> opened;
     MainLoop loop(bench.context, NotingModules(opened));
-    bench.keyboard.Add(c.keys);
+    bench.keyboard.Keys(c.keys);
     EXPECT_FALSE(RunScript(loop, bench.keyboard));
     EXPECT_EQ(loop.selected(), c.selected);
     EXPECT_EQ(loop.barActive(), c.barActive);
@@ -130,7 +122,7 @@ TEST(MainLoop, EachAltKeySelectsItsItem) {
   std::vector<int> opened;
   MainLoop loop(bench.context, NotingModules(opened));
   for (int item = 1; item <= 7; ++item) {
-    bench.keyboard.Add({keys::kEscape, altKeys[item - 1]});
+    bench.keyboard.Keys({keys::kEscape, altKeys[item - 1]});
     RunScript(loop, bench.keyboard);
     EXPECT_EQ(loop.selected(), item);
     EXPECT_TRUE(loop.barActive());
@@ -143,8 +135,8 @@ TEST(MainLoop, LeftAndRightInAPullDownCycleOverTheFiveModules) {
   EditorBench bench;
   std::vector<int> opened;
   MainLoop loop(bench.context, NotingModules(opened));
-  bench.keyboard.Add({AltKey('S'), keys::kEnter, keys::kLeft, keys::kRight, keys::kRight,
-                      keys::kLeft, keys::kEscape});
+  bench.keyboard.Keys({AltKey('S'), keys::kEnter, keys::kLeft, keys::kRight, keys::kRight,
+                       keys::kLeft, keys::kEscape});
   EXPECT_FALSE(RunScript(loop, bench.keyboard));
   // Left from System opens Reports, Right from Reports opens System: never the about box or
   // the help.
@@ -153,7 +145,7 @@ TEST(MainLoop, LeftAndRightInAPullDownCycleOverTheFiveModules) {
   EXPECT_TRUE(bench.help.topics.empty());
 
   // While the Reports pull-down waits (the fourth key), the bar shows Reports selected.
-  const TextScreen& reportsOpen = bench.keyboard.seen()[3];
+  const TextScreen& reportsOpen = bench.keyboard.screens()[3];
   EXPECT_EQ(reportsOpen.At(51, 1), (Cell{'R', editor::kMenuHotLetterHighlight}));
   EXPECT_EQ(reportsOpen.At(6, 1), (Cell{'S', editor::kMenuHotLetter}));
 }
@@ -163,10 +155,10 @@ TEST(MainLoop, DrawsTheMenuBarAndTheStatusLine) {
   EditorBench bench;
   std::vector<int> opened;
   MainLoop loop(bench.context, NotingModules(opened));
-  bench.keyboard.Add({AltKey('E'), keys::kEscape});
+  bench.keyboard.Keys({AltKey('E'), keys::kEscape});
   RunScript(loop, bench.keyboard);
 
-  const TextScreen& inactive = bench.keyboard.seen()[0];
+  const TextScreen& inactive = bench.keyboard.screens()[0];
   EXPECT_EQ(TextAt(inactive, 1, 1, 76),
             "  \xF0  System    Normal    Midnight    Externals    Reports            Help   ");
   EXPECT_EQ(inactive.At(3, 1).attribute, editor::kMenuHotLetter);
@@ -176,7 +168,7 @@ TEST(MainLoop, DrawsTheMenuBarAndTheStatusLine) {
   EXPECT_EQ(inactive.At(21, 24).attribute, editor::kStatusKey);
   EXPECT_EQ(inactive.At(27, 24).attribute, editor::kStatusText);
 
-  const TextScreen& active = bench.keyboard.seen()[1];
+  const TextScreen& active = bench.keyboard.screens()[1];
   for (int column = 37; column <= 47; ++column) {
     EXPECT_EQ(active.At(column, 1).attribute,
               column == 38 ? editor::kMenuHotLetterHighlight : editor::kMenuHighlight);
@@ -192,11 +184,11 @@ TEST(MainLoop, AboutBoxClosesWithEnterOrEscOnly) {
   std::vector<int> opened;
   MainLoop loop(bench.context, NotingModules(opened));
   editor::DrawBackground(bench.screen);
-  bench.keyboard.Add({editor::kKeyAltEquals, keys::kEnter, CharKey('x'), keys::kEnter, keys::kEnter,
-                      keys::kEscape});
+  bench.keyboard.Keys({editor::kKeyAltEquals, keys::kEnter, CharKey('x'), keys::kEnter,
+                       keys::kEnter, keys::kEscape});
   RunScript(loop, bench.keyboard);
 
-  const TextScreen& box = bench.keyboard.seen()[2];  // waiting in the box for 'x'
+  const TextScreen& box = bench.keyboard.screens()[2];  // waiting in the box for 'x'
   EXPECT_EQ(box.At(15, 6), (Cell{0xC9, editor::Attr(colour::kRed, colour::kLightGrey)}));
   EXPECT_EQ(box.At(63, 18).ch, 0xBC);
   EXPECT_EQ(box.At(64, 7).attribute, 0x00);  // the shadow
@@ -207,8 +199,8 @@ TEST(MainLoop, AboutBoxClosesWithEnterOrEscOnly) {
   EXPECT_EQ(TextAt(box, 37, 17, 8), std::string(8, '\xDF'));
 
   // 'x' was ignored: the box still stood at the next key; Enter closed it.
-  EXPECT_EQ(TextAt(bench.keyboard.seen()[3], 36, 16, 8), "   OK   ");
-  EXPECT_EQ(bench.keyboard.seen()[4].At(36, 16).ch, 0xB0);
+  EXPECT_EQ(TextAt(bench.keyboard.screens()[3], 36, 16, 8), "   OK   ");
+  EXPECT_EQ(bench.keyboard.screens()[4].At(36, 16).ch, 0xB0);
   // Enter and then Esc: the box opened again and Esc closed it.
   EXPECT_EQ(bench.screen.At(36, 16).ch, 0xB0);
   EXPECT_EQ(bench.windows.depth(), 0u);

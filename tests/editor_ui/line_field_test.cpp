@@ -6,14 +6,10 @@
 
 #include "editor/ui/editor_keys.h"
 #include "platform/clock.h"
+#include "tests/editor_ui/screen_bench.h"
 
 namespace kivo::editor {
 namespace {
-
-struct NotingHelp : HelpViewer {
-  void Show(int topic) override { topics.push_back(topic); }
-  std::vector<int> topics;
-};
 
 LineFieldSpec Field(CharClass charClass, int maxLength, bool upperCase = false) {
   LineFieldSpec spec;
@@ -123,7 +119,7 @@ TEST(LineField, KeyTable) {
     ScriptedKeyboard keyboard({});
     for (KeyCode key : Keys(c.keys)) keyboard.Add(key);
     FakeClock clock(LocalDateTime{});
-    NotingHelp help;
+    test::RecordingHelp help(screen);
     EditorContext context{screen, keyboard, clock, windows, help};
     std::string text = c.initial;
     char formState = kFormNormal;
@@ -143,7 +139,7 @@ TEST(LineField, ShowsTheOldValueThenTheEditedTextInTheFieldColour) {
   WindowStack windows(screen);
   ScriptedKeyboard keyboard({keys::kEnd, CharKey('!'), keys::kLeft, keys::kEnter});
   FakeClock clock(LocalDateTime{});
-  NotingHelp help;
+  test::RecordingHelp help(screen);
   EditorContext context{screen, keyboard, clock, windows, help};
   const LineFieldSpec spec = Field(CharClass::kText, 6);
 

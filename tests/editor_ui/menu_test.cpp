@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/ui/colours.h"
@@ -10,45 +11,20 @@
 #include "editor/ui/window_stack.h"
 #include "platform/clock.h"
 #include "platform/memory_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 
 namespace kivo::editor {
 namespace {
-
-struct NotingHelp : HelpViewer {
-  void Show(int topic) override { topics.push_back(topic); }
-  std::vector<int> topics;
-};
-
-// A keyboard that also keeps the screen as it was before each key.
-class WatchingKeyboard : public ScriptedKeyboard {
- public:
-  WatchingKeyboard(const TextScreen& screen, std::initializer_list<KeyCode> keys)
-      : ScriptedKeyboard(keys), screen_(screen) {}
-  KeyCode ReadKey() override {
-    seen.push_back(screen_);
-    return ScriptedKeyboard::ReadKey();
-  }
-  std::vector<TextScreen> seen;
-
- private:
-  const TextScreen& screen_;
-};
 
 struct Bench {
   explicit Bench(std::initializer_list<KeyCode> keys) : keyboard(screen, keys) {}
   TextScreen screen;
   WindowStack windows{screen};
-  WatchingKeyboard keyboard;
+  test::ScreenRecordingKeyboard keyboard;
   FakeClock clock{LocalDateTime{}};
-  NotingHelp help;
+  test::RecordingHelp help{screen};
   EditorContext context{screen, keyboard, clock, windows, help};
 };
-
-std::string Text(const TextScreen& screen, int column, int row, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(screen.At(column + i, row).ch));
-  return text;
-}
 
 TEST(WindowStack, PopPutsBackTheScreenAndTheRectangle) {
   TextScreen screen;
@@ -65,7 +41,7 @@ TEST(WindowStack, PopPutsBackTheScreenAndTheRectangle) {
   EXPECT_EQ(screen.At(31, 3).attribute, kLightGreyOnBlack);
   EXPECT_EQ(screen.At(10, 9).attribute, kLightGreyOnBlack);
   windows.WriteAt(2, 2, "in", 0x70);
-  EXPECT_EQ(Text(screen, 11, 4, 2), "in");
+  EXPECT_EQ(test::TextAt(screen, 11, 4, 2), "in");
 
   windows.Push({1, 1, 80, 25});
   screen.Clear(0x07);
@@ -78,6 +54,33 @@ TEST(WindowStack, PopPutsBackTheScreenAndTheRectangle) {
   EXPECT_EQ(screen.cursorColumn(), 5);
   windows.Pop();  // nothing open: nothing happens
   EXPECT_EQ(windows.depth(), 0u);
+}
+
+// Centred between the frame columns: the warnings, the reports' dialogs and the template
+// editor's question all place their texts so.
+TEST(WindowStack, WriteCentredCentresBetweenTheFrameColumns) {
+  struct Case {
+    std::string text;
+    int column;  // on the screen; the window's frame is at columns 21 and 55
+  };
+  const Case cases[] = {
+      {" !!! Warning !!! ", 30},  // 33 inside, 17 long: 8 blanks on the left, 8 on the right
+      {"!!! Warning !!!", 31},
+      {"File not found!!!!", 29},  // 15 left over: the odd blank goes to the right
+      {std::string(33, 'x'), 22},
+      {std::string(40, 'y'), 22},  // wider than the inside: from the first column
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    WindowStack windows(screen);
+    windows.Open({21, 8, 55, 17}, 0x1F, 0x1F);
+    const std::string& text = c.text;
+    windows.WriteCentred(3, text, 0x1E);
+    EXPECT_EQ(test::TextAt(screen, c.column, 10, static_cast<int>(text.size())).substr(0, 33),
+              text.substr(0, 33))
+        << text;
+    EXPECT_EQ(screen.At(c.column - 1, 10).ch, c.column == 22 ? 0xBA : ' ') << text;
+  }
 }
 
 TEST(Colours, BrightBackgroundsAreShownAsTheirNormalColourWithoutBlinking) {
@@ -94,16 +97,16 @@ TEST(PullDown, ItemsFillTheFrameLeftOfTheShadowColumn) {
   Bench bench({keys::kEscape});
   int highlighted = 0;
   RunPullDown(bench.context, kMenu, highlighted, [](int) {});
-  const TextScreen& open = bench.keyboard.seen[0];
+  const TextScreen& open = bench.keyboard.ScreenAtKey(0);
   EXPECT_EQ(open.At(6, 2).ch, 0xC9);
   EXPECT_EQ(open.At(21, 2).ch, 0xBB);
   EXPECT_EQ(open.At(21, 5).ch, 0xBC);
   EXPECT_EQ(open.At(22, 3).attribute, 0x00);  // the shadow column of the corners
   EXPECT_EQ(open.At(7, 6).attribute, 0x00);
-  EXPECT_EQ(Text(open, 7, 3, 14), " System...    ");
+  EXPECT_EQ(test::TextAt(open, 7, 3, 14), " System...    ");
   EXPECT_EQ(open.At(20, 3).attribute, kMenuHighlight);
   EXPECT_EQ(open.At(7, 4).attribute, kMenuText);
-  EXPECT_EQ(Text(open, kStatusTextColumn, kStatusRow, 13), "\xB3 Setup paths");
+  EXPECT_EQ(test::TextAt(open, kStatusTextColumn, kStatusRow, 13), "\xB3 Setup paths");
   EXPECT_FALSE(open.cursorVisible());
   EXPECT_EQ(bench.windows.depth(), 0u);
 }
@@ -156,11 +159,11 @@ TEST(NumberList, TenEntriesWrapAndOnlyEscLeaves) {
   EXPECT_EQ(bench.help.topics, std::vector<int>{400});
   EXPECT_EQ(bench.keyboard.remaining(), 0u);
 
-  const TextScreen& open = bench.keyboard.seen[0];
+  const TextScreen& open = bench.keyboard.ScreenAtKey(0);
   EXPECT_EQ(open.At(37, 5).ch, 0xC9);
   EXPECT_EQ(open.At(46, 16).ch, 0xBC);
-  EXPECT_EQ(Text(open, 38, 6, 8), " Msg  1 ");
-  EXPECT_EQ(Text(open, 38, 15, 8), " Msg 10 ");
+  EXPECT_EQ(test::TextAt(open, 38, 6, 8), " Msg  1 ");
+  EXPECT_EQ(test::TextAt(open, 38, 15, 8), " Msg 10 ");
   EXPECT_EQ(open.At(45, 6).attribute, kMenuHighlight);
   EXPECT_EQ(NumberListEntry("Program", 3), " Program  3 ");
   EXPECT_EQ(FrameLeftOfShadow(NumberListFrame("Program")), (WindowRect{37, 5, 50, 16}));

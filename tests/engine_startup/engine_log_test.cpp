@@ -3,9 +3,11 @@
 #include "engine/engine_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <set>
 #include <string>
 
@@ -112,6 +114,40 @@ TEST_F(EngineLog, ALogInAMissingDirectoryIsARuntimeError) {
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number(), 3);
   }
+}
+
+// The log keeps whole lines: a line a full disk cuts short is taken out again, and one that a
+// dead run left cut short is closed before the next line.
+TEST_F(EngineLog, ACutLineNeverGluesItselfToTheNextLine) {
+  WriteConfigWithLog("");
+  WriteFileText("KIVO.LOG", "> 05-Dec 09:07:02 KV01 whole\r\n! 05-Dec 09:07:02 KV01 cut sh");
+  LogLine(LogType::kInfo, "next", "1");
+  EXPECT_EQ(ReadFileText("KIVO.LOG"),
+            "> 05-Dec 09:07:02 KV01 whole\r\n! 05-Dec 09:07:02 KV01 cut sh\r\n"
+            "> 05-Dec 09:07:03 KV01 next\r\n");
+
+  // A file size limit that lets only part of a line in: the run stops with 101, and the log
+  // holds what it held.
+  const std::string before = ReadFileText("KIVO.LOG");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 10, before.size() + 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      LogLine(LogType::kWarning, "a line longer than the room left", "1");
+    } catch (const RuntimeError& error) {
+      _exit(error.number() == 101 ? 0 : 1);
+    }
+    _exit(2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileText("KIVO.LOG"), before);
+  LogLine(LogType::kInfo, "with room again", "1");
+  EXPECT_EQ(ReadFileText("KIVO.LOG"), before + "> 05-Dec 09:07:03 KV01 with room again\r\n");
 }
 
 TEST_F(EngineLog, UnknownTypeWritesNothing) {

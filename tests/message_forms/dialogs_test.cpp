@@ -119,9 +119,9 @@ TEST_F(DialogsTest, GroupEntriesStoreTheirNumberZeroOrAll) {
   h.keys().Type("abc").Enter().F(1).Esc();           // ABC: ALL; look, close in Sex
   RunConditions(welcome, false);
   const TextScreen& shown = h.help.screens.at(0);
-  EXPECT_EQ(FormHarness::TextAt(shown, 30, 14, 3), "ALL");  // group condition
-  EXPECT_EQ(FormHarness::TextAt(shown, 30, 16, 3), "ALL");  // language
-  EXPECT_EQ(FormHarness::TextAt(shown, 66, 14, 3), "N/C");  // group action
+  EXPECT_EQ(TextAt(shown, 30, 14, 3), "ALL");  // group condition
+  EXPECT_EQ(TextAt(shown, 30, 16, 3), "ALL");  // language
+  EXPECT_EQ(TextAt(shown, 66, 14, 3), "N/C");  // group action
   EXPECT_EQ(welcome.groupCond(), 256);
   EXPECT_EQ(welcome.languageCond(), 256);
   EXPECT_EQ(welcome.groupAction(), 256);
@@ -129,7 +129,7 @@ TEST_F(DialogsTest, GroupEntriesStoreTheirNumberZeroOrAll) {
   h.keys().Enter().Enter().Enter().Enter().Enter().Type("12a").Enter().F(1).Esc();
   RunConditions(welcome, false);
   EXPECT_EQ(welcome.groupCond(), 0);
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(1), 30, 14, 3), "  0");
+  EXPECT_EQ(TextAt(h.help.screens.at(1), 30, 14, 3), "  0");
 }
 
 TEST_F(DialogsTest, ResetCountersIsOfferedForSubscriptionExpiryOnly) {
@@ -139,8 +139,8 @@ TEST_F(DialogsTest, ResetCountersIsOfferedForSubscriptionExpiryOnly) {
   for (int i = 0; i < 11; ++i) h.keys().Enter();  // NONE: no security-level values
   h.keys().Space().F(1).Enter().Esc();            // the switch on, look, then Esc in Min. SecLevel
   RunConditions(expiry, true);
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(0), 43, 15, 27), std::string(27, ' '));
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(1), 43, 15, 27), "Reset UL/DL Counters....[X]");
+  EXPECT_EQ(TextAt(h.help.screens.at(0), 43, 15, 27), std::string(27, ' '));
+  EXPECT_EQ(TextAt(h.help.screens.at(1), 43, 15, 27), "Reset UL/DL Counters....[X]");
   EXPECT_EQ(h.help.topics, (std::vector<int>{1320, 1485}));
   EXPECT_EQ(expiry.postMonth(), 1);
   EXPECT_EQ(welcome.postMonth(), 0);

@@ -45,12 +45,6 @@ editor::FormEnvironment FormHarness::Environment() {
   return environment;
 }
 
-std::string FormHarness::TextAt(const TextScreen& screen, int column, int row, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>(screen.At(column + i, row).ch);
-  return text;
-}
-
 std::vector<size_t> DifferingOffsets(const KivoConfig& a, const KivoConfig& b, size_t limit) {
   const std::vector<uint8_t> left = a.Image();
   const std::vector<uint8_t> right = b.Image();

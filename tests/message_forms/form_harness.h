@@ -16,52 +16,10 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivo::test {
-
-// Keys a sysop presses, appended to a scripted keyboard.
-class KeyScript {
- public:
-  explicit KeyScript(ScriptedKeyboard& keyboard) : keyboard_(keyboard) {}
-  KeyScript& Enter() { return Key(keys::kEnter); }
-  KeyScript& Esc() { return Key(keys::kEscape); }
-  KeyScript& Tab() { return Key(keys::kTab); }
-  KeyScript& Space() { return Key(CharKey(' ')); }
-  KeyScript& Up() { return Key(keys::kUp); }
-  KeyScript& Down(int times = 1) {
-    for (int i = 0; i < times; ++i) Key(keys::kDown);
-    return *this;
-  }
-  KeyScript& Left() { return Key(keys::kLeft); }
-  KeyScript& Right() { return Key(keys::kRight); }
-  KeyScript& F(int n) { return Key(FunctionKey(n)); }
-  KeyScript& Type(std::string_view text) {
-    keyboard_.Type(text);
-    return *this;
-  }
-  KeyScript& Key(KeyCode key) {
-    keyboard_.Add(key);
-    return *this;
-  }
-
- private:
-  ScriptedKeyboard& keyboard_;
-};
-
-class RecordingHelp : public editor::HelpViewer {
- public:
-  explicit RecordingHelp(const TextScreen& screen) : screen_(screen) {}
-  void Show(int topic) override {
-    topics.push_back(topic);
-    screens.push_back(screen_);
-  }
-  std::vector<int> topics;
-  std::vector<TextScreen> screens;  // the screen as each Show found it
-
- private:
-  const TextScreen& screen_;
-};
 
 struct TemplateCall {
   std::string dosPath;
@@ -89,8 +47,6 @@ class FormHarness {
 
   const std::filesystem::path& dir() const { return dir_.path(); }
   KeyScript keys() { return KeyScript(keyboard); }
-  // The text of a screen row from a column on, `length` characters.
-  static std::string TextAt(const TextScreen& screen, int column, int row, int length);
 
   TempDir dir_;
   ScopedCwd cwd_;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/kivo_config.h"
-#include "editor/message_forms/form_colours.h"
 #include "editor/message_forms/message_form.h"
+#include "editor/ui/form_colours.h"
 #include "tests/message_forms/form_harness.h"
 
 namespace kivo::test {
@@ -45,18 +45,18 @@ TEST_F(FormRulesTest, UnsetAreasShowTheDefaultsAndLeavingStoresThemWithTheDefaul
 
   ASSERT_EQ(h.help.screens.size(), 2u);
   const TextScreen& sysopStep = h.help.screens[0];
-  EXPECT_EQ(FormHarness::TextAt(sysopStep, SmallColumn(13), SmallRow(7), 3), "001");
-  EXPECT_EQ(FormHarness::TextAt(sysopStep, SmallColumn(13), SmallRow(15), 3), "002");
-  EXPECT_EQ(FormHarness::TextAt(sysopStep, SmallColumn(57), SmallRow(3), 12), "SYSWE3.MSG  ");
-  EXPECT_EQ(FormHarness::TextAt(sysopStep, 17, 3, 31), " Welcome message configuration ");
-  EXPECT_EQ(FormHarness::TextAt(sysopStep, 57, 3, 10), " Number 3 ");
+  EXPECT_EQ(TextAt(sysopStep, SmallColumn(13), SmallRow(7), 3), "001");
+  EXPECT_EQ(TextAt(sysopStep, SmallColumn(13), SmallRow(15), 3), "002");
+  EXPECT_EQ(TextAt(sysopStep, SmallColumn(57), SmallRow(3), 12), "SYSWE3.MSG  ");
+  EXPECT_EQ(TextAt(sysopStep, 17, 3, 31), " Welcome message configuration ");
+  EXPECT_EQ(TextAt(sysopStep, 57, 3, 10), " Number 3 ");
   // The part being edited has the red heading.
-  namespace fc = editor::form_colour;
-  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(2)).attribute, fc::kHeadingActive);
-  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(10)).attribute, fc::kHeadingInactive);
+  const editor::FormColours& colours = editor::kMessageFormColours;
+  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(2)).attribute, colours.headingActive);
+  EXPECT_EQ(sysopStep.At(SmallColumn(3), SmallRow(10)).attribute, colours.headingInactive);
   const TextScreen& userStep = h.help.screens[1];
-  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(2)).attribute, fc::kHeadingInactive);
-  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(10)).attribute, fc::kHeadingActive);
+  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(2)).attribute, colours.headingInactive);
+  EXPECT_EQ(userStep.At(SmallColumn(3), SmallRow(10)).attribute, colours.headingActive);
   EXPECT_EQ(h.help.topics, (std::vector<int>{929, 929}));
 
   EXPECT_EQ(m.sysopArea(), "H001");
@@ -114,7 +114,7 @@ TEST_F(FormRulesTest, NetKeepsFileAttachSkipsPostToAndEditsItInTheNetMailDialog)
   Run(ConfigKind::kMonthly, 2);
 
   // An empty Post to shows "All" when the form opens.
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(0), 40, LargeRow(17), 3), "All");
+  EXPECT_EQ(TextAt(h.help.screens.at(0), 40, LargeRow(17), 3), "All");
   EXPECT_TRUE(m.fileAttach());
   EXPECT_EQ(m.userMsgType(), 'N');
   EXPECT_EQ(m.userArea(), "H044");
@@ -180,9 +180,8 @@ TEST_F(FormRulesTest, YearlyMonth13IsRefusedAndDay0Accepted) {
   h.keys().Enter().Type("0").Enter();            // month accepted, day
   h.keys().F(1).Enter().Enter().Esc();           // Post to, subject, Esc at step 1
   Run(ConfigKind::kYearly, 1);
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(0), 17, LargeRow(18), 24),
-            "(Value between 1 and 12)");
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(1), 17, LargeRow(18), 24), std::string(24, ' '));
+  EXPECT_EQ(TextAt(h.help.screens.at(0), 17, LargeRow(18), 24), "(Value between 1 and 12)");
+  EXPECT_EQ(TextAt(h.help.screens.at(1), 17, LargeRow(18), 24), std::string(24, ' '));
   EXPECT_EQ(m.postMonth(), 12);
   EXPECT_EQ(m.postDay(), 0);
   EXPECT_EQ(m.postTo(), "All");
@@ -192,7 +191,7 @@ TEST_F(FormRulesTest, HudsonArea201IsRefusedAnd200Accepted) {
   h.keys().Enter().Enter().Enter().Enter().Enter();
   h.keys().Type("201").Enter().Type("200").F(1).Enter().Esc();
   Run(ConfigKind::kWatchdog, 10);
-  EXPECT_EQ(FormHarness::TextAt(h.help.screens.at(0), SmallColumn(5), SmallRow(8), 32),
+  EXPECT_EQ(TextAt(h.help.screens.at(0), SmallColumn(5), SmallRow(8), 32),
             "(Hudson areas must be below 200)");
   EXPECT_EQ(config.message(ConfigKind::kWatchdog, 10).sysopArea(), "H200");
 }
@@ -230,8 +229,8 @@ TEST_F(FormRulesTest, AWeeklyDayOf0ShowsMondayAndIsStoredAs1) {
   h.keys().F(1).Esc();
   RunReportForm(h.context, environment, config, ConfigKind::kWeeklyReport);
   const TextScreen& shown = h.help.screens.at(0);
-  EXPECT_EQ(FormHarness::TextAt(shown, 29, 11, 3), "Mon");
-  EXPECT_EQ(shown.At(29, 11).attribute, editor::form_colour::kValue);
+  EXPECT_EQ(TextAt(shown, 29, 11, 3), "Mon");
+  EXPECT_EQ(shown.At(29, 11).attribute, editor::kMessageFormColours.value);
   EXPECT_EQ(weekly.dayOfWeek(), 1);
 
   // Tab leaves the day without storing the changed choice; Enter stores it.

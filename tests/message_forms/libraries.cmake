@@ -4,3 +4,5 @@ target_link_libraries(test_${area} PRIVATE kivo_editor_message_forms)
 # the event scenarios.
 target_sources(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests/events/event_bbs.cpp)
 add_dependencies(test_${area} kivo kivocfg)
+# The screen tests' keyboard and help recorders, shared with the editor's foundation tests.
+target_sources(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests/editor_ui/screen_bench.cpp)

@@ -60,8 +60,7 @@ TEST(ActivationTest, WithoutATemplateDirectoryAnActiveSwitchIsRefused) {
   EXPECT_EQ(h.keyboard.remaining(), 0u);
   ASSERT_EQ(clock.screens.size(), 2u);
   EXPECT_EQ(clock.pausedTotal(), std::chrono::seconds(12));
-  EXPECT_EQ(FormHarness::TextAt(clock.screens[0], 19, 12, 44),
-            "Before  you can ACTIVATE a message you  MUST");
+  EXPECT_EQ(TextAt(clock.screens[0], 19, 12, 44), "Before  you can ACTIVATE a message you  MUST");
   const KivoConfig after = h.ReadWorkingCopy();
   const ConstMessageConfig m = after.message(ConfigKind::kWelcome, 1);
   EXPECT_FALSE(m.sysopActive());

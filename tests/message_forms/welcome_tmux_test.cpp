@@ -15,13 +15,6 @@
 namespace kivo::test {
 namespace {
 
-// Sends keys and waits until the screen shows `text`; false when it never does.
-[[nodiscard]] bool Press(TmuxSession& tmux, const std::vector<std::string>& keys,
-                         const std::string& text) {
-  tmux.SendKeys(keys);
-  return tmux.WaitForText(text);
-}
-
 TEST(WelcomeEndToEnd, AMessageFilledInKivocfgIsPostedByKivoForANewUser) {
   EventBbs bbs;
   bbs.config().WriteTo(bbs.work());
@@ -29,56 +22,49 @@ TEST(WelcomeEndToEnd, AMessageFilledInKivocfgIsPostedByKivoForANewUser) {
   bbs.WriteTemplate("SYSWE3.MSG", {"New caller %USERNAME% on %BBSNAME%"});
   bbs.WriteTemplate("HELLO3.MSG", {"Welcome aboard, %USERNAME%!"});
 
-  TmuxOptions options;
-  options.command = ShellQuote(KivocfgProgram().string());
-  options.cwd = bbs.work();
-  options.env = {{"KIVO_DRIVES", "C=" + bbs.root().string()}};
-  TmuxSession tmux(options);
+  TmuxSession tmux(KivocfgOptions(bbs.work(), {{"KIVO_DRIVES", "C=" + bbs.root().string()}}));
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitForText("F10 Menu")) << tmux.Dump();
 
   // Normal, Welcome, Msg 3.
-  ASSERT_TRUE(Press(tmux, {"M-n"}, "Normal Messages - Sent every time")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Welcome - Welcome new users")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Msg 10")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Down", "Down", "Enter"}, "Welcome message configuration"))
+  ASSERT_TRUE(tmux.PressAndWaitFor({"M-n"}, "Normal Messages - Sent every time")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Welcome - Welcome new users")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Msg 10")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Down", "Down", "Enter"}, "Welcome message configuration"))
       << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("Number 3")) << tmux.Dump();
 
   // The sysop part: on, Hudson board 5, the default template SYSWE3.MSG.
-  ASSERT_TRUE(Press(tmux, {"Space", "Enter"}, "Set area type - Hudson or JAM")) << tmux.Dump();
-  tmux.SendKeys({"Enter", "Enter", "Enter", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Message area number (Hudson)")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Space", "Enter"}, "Set area type - Hudson or JAM"))
+      << tmux.Dump();
+  ASSERT_TRUE(
+      tmux.PressAndWaitFor({"Enter", "Enter", "Enter", "Enter"}, "Message area number (Hudson)"))
+      << tmux.Dump();
   tmux.SendText("5");
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Enable/disable message")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Enable/disable message")) << tmux.Dump();
   // The user part: on, Hudson board 6, template HELLO3.MSG, a subject.
-  ASSERT_TRUE(Press(tmux, {"Space", "Enter"}, "Set area type - Hudson or JAM")) << tmux.Dump();
-  tmux.SendKeys({"Enter", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Message template filename")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Space", "Enter"}, "Set area type - Hudson or JAM"))
+      << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter", "Enter"}, "Message template filename")) << tmux.Dump();
   tmux.SendText("hello3.msg");
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Select File attach")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Message area number (Hudson)")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Select File attach")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Message area number (Hudson)")) << tmux.Dump();
   tmux.SendText("6");
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "The subject line for the message")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "The subject line for the message")) << tmux.Dump();
   tmux.SendText("Hello from the sysop");
 
   // F3 into Conditions/Actions: a minimum security level the caller meets; Esc comes back.
-  ASSERT_TRUE(Press(tmux, {"F3"}, "Conditions must be met BEFORE")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"F3"}, "Conditions must be met BEFORE")) << tmux.Dump();
   tmux.SendText("5");
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Upper Security Level")) << tmux.Dump();
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Conditions must be met BEFORE")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Upper Security Level")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, "Conditions must be met BEFORE")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("The subject line for the message")) << tmux.Dump();
 
   // Esc ends the form, the list and the pull-down; F2 saves; Alt-X leaves at once.
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Welcome message configuration")) << tmux.Dump();
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Msg 10")) << tmux.Dump();
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Welcome...")) << tmux.Dump();
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForText("F10 Menu")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, "Welcome message configuration")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, "Msg 10")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, "Welcome...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Escape"}, "F10 Menu")) << tmux.Dump();
   tmux.SendKeys({"F2", "M-x"});
   ASSERT_EQ(tmux.WaitForExit(), 0) << tmux.Dump();
 

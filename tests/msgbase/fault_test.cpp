@@ -1,8 +1,10 @@
 // Faults during a save: for N = 1, 2, 3, ... the Nth file operation of an open-post-close
 // fails, until no fault fires any more. Each outcome must be either success with the base
 // consistent and holding exactly one more message (the old bytes untouched), or an error with
-// every file of the base byte-identical to before. A real disk-full run (a file size limit in
-// a child process) follows the same rule, and the next save succeeds once there is room.
+// every file of the base byte-identical to before; when every write from the Nth on fails, so
+// that not even the undo can write, an error may leave what the next save repairs. A real disk-full
+// run (a file size limit in a child process) follows the same rule, and the next save succeeds once
+// there is room.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -110,7 +112,13 @@ class FaultLoop : public ::testing::TestWithParam<FaultMode> {
         checkSaved(before);
       } else {
         ++failures;
-        EXPECT_TRUE(SnapshotDir(dir) == before) << "a failed save changed the base";
+        if (SnapshotDir(dir) != before) {
+          // Only when no write succeeds any more may a failed save leave something behind,
+          // and then only what the next save repairs before it adds its message.
+          EXPECT_EQ(mode.times, kFaultForever) << "a failed save changed the base";
+          ASSERT_EQ(PostToArea(areaId, FaultyPost(longText)), 0);
+          checkSaved(before);
+        }
       }
       if (HasFatalFailure() || ::testing::Test::HasFailure()) return;
       if (fired == 0) break;
@@ -258,17 +266,17 @@ TEST(FaultCodes, AFailedReadWriteOrCommitReachesTheCallerAsItsCode) {
   }
 }
 
-// A save ends with one commit of every file it wrote. When the commit of any one of them fails,
-// the save answers the write fault and the base is byte for byte as before it; the next save,
-// without the fault, commits them all again.
+// A save commits every file it wrote, the files of each step of its order together. When the
+// commit of any one of them fails, the save answers the write fault and the base is byte for
+// byte as before it; the next save, without the fault, commits them all again.
 TEST(FaultCodes, ACommitThatFailsForAnyOneFileFailsTheSaveAndRollsItBack) {
   struct Format {
     const char* name;
     bool jam;
-    uint64_t files;  // the files one save of FaultyPost writes
+    uint64_t commits;  // the commits one save of FaultyPost makes, file by file
   } formats[] = {
-      {"Hudson: four record files, the counters and ECHOMAIL.BBS", false, 6},
-      {"JAM: .JDT, .JHR and .JDX", true, 3},
+      {"Hudson: the text; three records and ECHOMAIL.BBS; the counters", false, 6},
+      {"JAM: .JDT and .JHR; the base header; .JDX", true, 4},
   };
   for (const Format& format : formats) {
     SCOPED_TRACE(format.name);
@@ -281,9 +289,9 @@ TEST(FaultCodes, ACommitThatFailsForAnyOneFileFailsTheSaveAndRollsItBack) {
     ASSERT_EQ(PostToArea(id, FaultyPost(false)), 0);  // the export list exists from now on
     ResetFileOpCounts();
     ASSERT_EQ(PostToArea(id, FaultyPost(false)), 0);
-    EXPECT_EQ(FileOpCount(FileOp::kSync), format.files) << "one commit of every file written";
+    EXPECT_EQ(FileOpCount(FileOp::kSync), format.commits) << "every file written is committed";
 
-    for (uint64_t failing = 1; failing <= format.files; ++failing) {
+    for (uint64_t failing = 1; failing <= format.commits; ++failing) {
       SCOPED_TRACE("the commit of file " + std::to_string(failing) + " fails");
       const Snapshot before = SnapshotDir(dir);
       {

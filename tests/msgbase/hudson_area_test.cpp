@@ -344,9 +344,11 @@ TEST_F(HudsonRefusals, MissingFileMakesTheBaseInconsistent) {
   EXPECT_EQ(openCode, msgbase::kInconsistentBase);
 }
 
-TEST_F(HudsonRefusals, RecordCountsThatDisagreeMakeTheBaseInconsistent) {
+// One record too many is what an interrupted save leaves, and is repaired (repair_test.cpp);
+// two are not.
+TEST_F(HudsonRefusals, RecordCountsThatDisagreeBeyondAnInterruptedSaveMakeTheBaseInconsistent) {
   std::vector<uint8_t> idx = Bytes(File("MSGIDX.BBS"));
-  idx.insert(idx.end(), {2, 0, 5});
+  idx.insert(idx.end(), {2, 0, 5, 3, 0, 5});
   WriteFileBytes(File("MSGIDX.BBS"), idx);
   ExpectUnchangedAfter(msgbase::kInconsistentBase);
 }

@@ -69,7 +69,8 @@ TEST_F(LockTest, JamLockHeldBeyondTheRetriesAnswers5AndChangesNothing) {
   ScopedClock scoped(clock);
   ResetFileOpCounts();
   EXPECT_EQ(PostToArea(JamId(JamBase()), LongPost()), msgbase::kLockRefused);
-  EXPECT_EQ(FileOpCount(FileOp::kLock), 150u);
+  // 150 tries of the base's lock, and the one lock the long text's temporary file takes.
+  EXPECT_EQ(FileOpCount(FileOp::kLock), 151u);
   EXPECT_TRUE(SnapshotDir(tmp_.path()) == before);
   EXPECT_TRUE(fs::is_empty(work)) << "the temporary file outlived the refused save";
 }

@@ -151,8 +151,19 @@ KivoResult RunKivo(const KivoRun& run) {
 
   KivoResult result;
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(60);
+  bool ended = false;
+  if (run.killAfter) {
+    std::this_thread::sleep_until(started + *run.killAfter);
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      result.killed = ended = true;
+    }
+  }
+  while (!ended) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
@@ -163,7 +174,7 @@ KivoResult RunKivo(const KivoRun& run) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (status != -1 && !result.killed && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   result.out = ReadIfThere(outFile);
   result.err = ReadIfThere(errFile);
   if (std::filesystem::exists(dumpFile)) {

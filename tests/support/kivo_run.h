@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -32,6 +33,9 @@ struct KivoRun {
   // program as that user; a test running as another user runs it as itself, whose own modes
   // bind it already. Empty: the program runs as the test's user.
   std::filesystem::path unprivilegedTree = {};
+  // Kills the program with SIGKILL this long after its start when it still runs, as a power
+  // cut or a kill would stop it (crash tests choose the moment).
+  std::optional<std::chrono::microseconds> killAfter = {};
 };
 
 // The user (and group) an unprivileged run takes when the test runs as root: nobody.
@@ -44,6 +48,7 @@ struct KivoResult {
   std::vector<std::string> text;        // the screen's 25 rows, code page 437
   std::vector<std::string> attributes;  // 25 rows of two hex digits a cell
   bool hasScreen = false;               // the dump was written
+  bool killed = false;                  // killAfter struck before the program ended
 
   // The text of a row from a column on (both 1-based); "" past the row's end.
   std::string TextAt(int column, int row) const;

@@ -13,6 +13,8 @@ namespace kivo::test {
 class TempDir {
  public:
   TempDir();
+  // A temporary directory below `base`.
+  explicit TempDir(const std::filesystem::path& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -23,6 +25,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Where tests that run a program many times over (crash sweeps) make their directories: a
+// memory file system (/dev/shm) when there is a writable one, whose commits to disk cost
+// nothing, else the system's temporary directory.
+std::filesystem::path FastScratchBase();
 
 // Sets (or, with nullopt, unsets) an environment variable for the lifetime of the object.
 class ScopedEnv {

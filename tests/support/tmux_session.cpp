@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace kivo::test {
 
@@ -61,6 +62,17 @@ std::filesystem::path KivocfgProgram() {
   const char* dir = std::getenv("KIVO_BIN_DIR");
   if (dir == nullptr) throw std::runtime_error("KIVO_BIN_DIR is not set");
   return std::filesystem::path(dir) / "kivocfg";
+}
+
+std::string KivocfgCommand() { return ShellQuote(KivocfgProgram().string()); }
+
+TmuxOptions KivocfgOptions(const std::filesystem::path& cwd,
+                           std::map<std::string, std::string> env) {
+  TmuxOptions options;
+  options.command = KivocfgCommand();
+  options.cwd = cwd;
+  options.env = std::move(env);
+  return options;
 }
 
 TmuxSession::TmuxSession(const TmuxOptions& options) {
@@ -139,6 +151,16 @@ bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds
 
 bool TmuxSession::WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout) {
   return PollUntil(timeout, [&] { return !AnyLineHas(Capture(), text); });
+}
+
+bool TmuxSession::PressAndWaitFor(const std::vector<std::string>& keys, const std::string& text) {
+  SendKeys(keys);
+  return WaitForText(text);
+}
+
+bool TmuxSession::PressAndWaitGone(const std::vector<std::string>& keys, const std::string& text) {
+  SendKeys(keys);
+  return WaitForTextGone(text);
 }
 
 std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds timeout) {

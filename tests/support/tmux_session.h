@@ -5,12 +5,9 @@
 // stays after the program ends, so its exit code and last screen can be read. The server is
 // killed when the object goes away.
 //
-//   TmuxOptions options;
-//   options.command = ShellQuote(KivocfgProgram().string());
-//   options.cwd = dir.path();
-//   TmuxSession tmux(options);
+//   TmuxSession tmux(KivocfgOptions(dir.path(), {{"KIVO_DRIVES", "C=" + dir.path().string()}}));
 //   ASSERT_TRUE(tmux.WaitForText("System"));
-//   tmux.SendKeys({"F10", "Right", "Enter"});
+//   ASSERT_TRUE(tmux.PressAndWaitFor({"F10", "Right", "Enter"}, "Msgs setup...")) << tmux.Dump();
 //   EXPECT_EQ(tmux.WaitForExit(), 0);
 #pragma once
 
@@ -67,6 +64,10 @@ class TmuxSession {
   bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = kTmuxWait);
   // Polls until no row of the pane contains `text`.
   bool WaitForTextGone(const std::string& text, std::chrono::milliseconds timeout = kTmuxWait);
+  // Sends `keys`, then waits as WaitForText or WaitForTextGone does.
+  [[nodiscard]] bool PressAndWaitFor(const std::vector<std::string>& keys, const std::string& text);
+  [[nodiscard]] bool PressAndWaitGone(const std::vector<std::string>& keys,
+                                      const std::string& text);
 
   // Polls until the pane's command has ended; its exit code (128 + the signal's number when a
   // signal ended it), or nullopt when the time is up.
@@ -86,7 +87,11 @@ class TmuxSession {
 // `word` quoted for /bin/sh.
 std::string ShellQuote(const std::string& word);
 
-// The built kivocfg (KIVO_BIN_DIR/kivocfg).
+// The built kivocfg (KIVO_BIN_DIR/kivocfg), and the same quoted for the shell.
 std::filesystem::path KivocfgProgram();
+std::string KivocfgCommand();
+// A pane of 80 x 25 that runs the built kivocfg in `cwd`, with `env` set for it.
+TmuxOptions KivocfgOptions(const std::filesystem::path& cwd,
+                           std::map<std::string, std::string> env = {});
 
 }  // namespace kivo::test

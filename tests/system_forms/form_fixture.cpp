@@ -1,7 +1,5 @@
 #include "tests/system_forms/form_fixture.h"
 
-#include <stdexcept>
-
 #include "editor/system_forms/externals_module.h"
 #include "editor/system_forms/system_module.h"
 #include "editor/ui/working_copy.h"
@@ -10,38 +8,6 @@
 namespace kivo::test {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// After this many reads past the end of a script the run is stopped.
-constexpr int kMaxOverruns = 50;
-
-}  // namespace
-
-Keys& Keys::Key(KeyCode key, int times) {
-  for (int i = 0; i < times; ++i) codes_.push_back(key);
-  return *this;
-}
-
-Keys& Keys::Type(std::string_view text) {
-  for (char c : text) codes_.push_back(CharKey(static_cast<uint8_t>(c)));
-  return *this;
-}
-
-void RecordingKeyboard::Load(const Keys& keys) {
-  codes_ = keys.codes();
-  next_ = 0;
-  overruns_ = 0;
-  screens_.clear();
-}
-
-KeyCode RecordingKeyboard::ReadKey() {
-  screens_.push_back(screen_);
-  if (next_ < codes_.size()) return codes_[next_++];
-  if (overruns_++ == 0) ADD_FAILURE() << "the key script ran out";
-  if (overruns_ > kMaxOverruns) throw std::runtime_error("the key script ran out");
-  return keys::kEscape;
-}
 
 void RecordingClock::Pause(std::chrono::milliseconds duration) {
   screens_.push_back(screen_);
@@ -75,7 +41,8 @@ void FormFixture::Prepare(const std::function<void(KivoConfig&)>& edit) {
 }
 
 void FormFixture::Run(const Keys& keys, const std::function<void(editor::EditorContext&)>& module) {
-  keyboard_.Load(keys);
+  keyboard_.ClearScreens();
+  keyboard_.Keys(keys.codes());
   clock_.Clear();
   editor::WindowStack windows(screen_);
   editor::EditorContext context{screen_, keyboard_, clock_, windows, help_};
@@ -112,15 +79,7 @@ void FormFixture::ExpectOnlyChanged(const std::vector<ByteRange>& allowed) const
 }
 
 const TextScreen& FormFixture::ScreenAtKey(size_t index) const {
-  const std::vector<TextScreen>& screens = keyboard_.screens();
-  if (index >= screens.size()) throw std::out_of_range("no such key");
-  return screens[index];
-}
-
-std::string FormFixture::TextAt(const TextScreen& screen, int column, int row, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>(screen.At(column + i, row).ch);
-  return text;
+  return keyboard_.ScreenAtKey(index);
 }
 
 bool FormFixture::Shows(const TextScreen& screen, std::string_view text) {

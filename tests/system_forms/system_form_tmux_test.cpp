@@ -22,47 +22,35 @@ TEST(SystemFormOnTerminal, NamesAndPathsTypedEscF2AndAltXReachKivoCfg) {
   fs::create_directories(work / "TPL");
   fs::create_directories(dir / "c" / "RA");
   WriteFileText(dir / "c" / "RA" / "CONFIG.RA", "");
-  TmuxOptions options;
-  options.command = ShellQuote(KivocfgProgram().string());
-  options.cwd = work;
-  options.env = {{"KIVO_DRIVES", "C=" + (dir / "c").string()}, {"RA", "c:\\ra"}};
-  TmuxSession tmux(options);
+  TmuxSession tmux(
+      KivocfgOptions(work, {{"KIVO_DRIVES", "C=" + (dir / "c").string()}, {"RA", "c:\\ra"}}));
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitForText("F10 Menu")) << tmux.Dump();
 
   // System → System...: the form opens with the RemoteAccess directory looked up.
-  tmux.SendKeys({"M-s"});
-  ASSERT_TRUE(tmux.WaitForText("System Setup - BBS Name")) << tmux.Dump();
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Msgs setup...")) << tmux.Dump();
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText(" System setup ")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"M-s"}, "System Setup - BBS Name")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Msgs setup...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, " System setup ")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("C:\\RA")) << tmux.Dump();
 
   tmux.SendText("Joe Sysop");
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("The Name of your BBS...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "The Name of your BBS...")) << tmux.Dump();
   tmux.SendText("The Test Board");
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Full path to the message template files...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Full path to the message template files..."))
+      << tmux.Dump();
   tmux.SendText("tpl");
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Full path and filename of KIVO logfile...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Full path and filename of KIVO logfile..."))
+      << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("C:\\KIVO\\TPL\\")) << tmux.Dump();
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("Full path to Config.RA")) << tmux.Dump();
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("The Sysop's Name...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Full path to Config.RA")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "The Sysop's Name...")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("C:\\RA\\")) << tmux.Dump();
 
   // Esc leaves the form, Esc the pull-down; F2 saves and Alt-X asks about the areas only.
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone(" System setup ")) << tmux.Dump();
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Msgs setup...")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, " System setup ")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, "Msgs setup...")) << tmux.Dump();
   tmux.SendKeys({"F2"});
-  tmux.SendKeys({"M-x"});
-  ASSERT_TRUE(tmux.WaitForText("Exit Program yes/NO?")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"M-x"}, "Exit Program yes/NO?")) << tmux.Dump();
   tmux.SendKeys({"y"});
   ASSERT_EQ(tmux.WaitForExit(), 0) << tmux.Dump();
 

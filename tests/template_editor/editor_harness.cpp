@@ -6,29 +6,6 @@
 
 namespace kivo::editor::test {
 
-RecordingKeyboard& RecordingKeyboard::Keys(std::initializer_list<KeyCode> keys) {
-  keys_.insert(keys_.end(), keys);
-  return *this;
-}
-
-RecordingKeyboard& RecordingKeyboard::Type(std::string_view text) {
-  for (char c : text) keys_.push_back(CharKey(static_cast<uint8_t>(c)));
-  return *this;
-}
-
-RecordingKeyboard& RecordingKeyboard::Repeat(KeyCode key, size_t times) {
-  keys_.insert(keys_.end(), times, key);
-  return *this;
-}
-
-KeyCode RecordingKeyboard::ReadKey() {
-  if (keys_.empty()) throw ScriptExhausted();
-  seen_.push_back(screen_);
-  const KeyCode key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
 EditorHarness::EditorHarness()
     : cwd_(dir_.path()), drives_("KIVO_DRIVES", "C=" + dir_.path().string()), clock_({}) {
   std::filesystem::create_directory(dir_.path() / "TPL");

@@ -3,7 +3,6 @@
 // the screen as it was at every key it hands out, and a count of beeps.
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,40 +13,13 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "tests/editor_ui/screen_bench.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivo::editor::test {
 
-// Plays its keys in order; each ReadKey first keeps a copy of the screen. Running out of keys
-// throws ScriptExhausted, so a script that does not leave the screen fails the test instead of
-// hanging it.
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(const TextScreen& screen) : screen_(screen) {}
-
-  RecordingKeyboard& Keys(std::initializer_list<KeyCode> keys);
-  RecordingKeyboard& Type(std::string_view text);
-  RecordingKeyboard& Repeat(KeyCode key, size_t times);
-
-  KeyCode ReadKey() override;
-  bool KeyPressed() override { return !keys_.empty(); }
-  size_t remaining() const { return keys_.size(); }
-
-  // The screen as it was when key `index` (0-based) was read.
-  const TextScreen& ScreenAtKey(size_t index) const { return seen_.at(index); }
-  const TextScreen& LastScreen() const { return seen_.back(); }
-  size_t keysRead() const { return seen_.size(); }
-
- private:
-  const TextScreen& screen_;
-  std::deque<KeyCode> keys_;
-  std::vector<TextScreen> seen_;
-};
-
-class NoHelp : public HelpViewer {
- public:
-  void Show(int) override {}
-};
+using kivo::test::RecordingHelp;
+using kivo::test::ScreenRecordingKeyboard;
 
 class EditorHarness {
  public:
@@ -64,7 +36,7 @@ class EditorHarness {
   const std::filesystem::path& root() const { return dir_.path(); }
 
   TextScreen screen;
-  RecordingKeyboard keyboard{screen};
+  ScreenRecordingKeyboard keyboard{screen};
   int beeps = 0;
 
  private:
@@ -73,7 +45,7 @@ class EditorHarness {
   kivo::test::ScopedEnv drives_;
   FakeClock clock_;
   WindowStack windows_{screen};
-  NoHelp help_;
+  RecordingHelp help_{screen};
 
  public:
   EditorContext context{screen, keyboard, clock_, windows_, help_, [this] { ++beeps; }};

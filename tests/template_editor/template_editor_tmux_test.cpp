@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sends keys and waits until the screen shows `text`; false when it never does.
-[[nodiscard]] bool Press(TmuxSession& tmux, const std::vector<std::string>& keys,
-                         const std::string& text) {
-  tmux.SendKeys(keys);
-  return tmux.WaitForText(text);
-}
-
 TEST(TemplateEditorOnTerminal, TemplateTypedWithAPickedMetastringIsSavedFromTheForm) {
   TempDir dir;
   fs::create_directory(dir / "TPL");
@@ -34,29 +27,25 @@ TEST(TemplateEditorOnTerminal, TemplateTypedWithAPickedMetastringIsSavedFromTheF
       .defaultAreas("H001", "H002")
       .WriteTo(dir.path());
 
-  TmuxOptions options;
-  options.command = ShellQuote(KivocfgProgram().string());
-  options.cwd = dir.path();
-  options.env = {{"KIVO_DRIVES", "C=" + dir.path().string()}};
-  TmuxSession tmux(options);
+  TmuxSession tmux(KivocfgOptions(dir.path(), {{"KIVO_DRIVES", "C=" + dir.path().string()}}));
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitForText("F10 Menu")) << tmux.Dump();
 
   // Normal, Welcome, Msg 1; F5 on the first field opens the sysop template.
-  ASSERT_TRUE(Press(tmux, {"M-n"}, "Normal Messages - Sent every time")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Welcome - Welcome new users")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Msg 10")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Welcome message configuration")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"F5"}, "KIVO - Message Template editor")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"M-n"}, "Normal Messages - Sent every time")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Welcome - Welcome new users")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Msg 10")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Welcome message configuration")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"F5"}, "KIVO - Message Template editor")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("SYSWE1.MSG")) << tmux.Dump();
 
   // Text, then the sysop list scrolled down to %USERNAME% and picked.
   tmux.SendText("Dear ");
-  ASSERT_TRUE(Press(tmux, {"F5"}, "Address line one in the users record")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"F5"}, "Address line one in the users record")) << tmux.Dump();
   tmux.SendKeys(std::vector<std::string>(33, "Down"));
   ASSERT_TRUE(tmux.WaitForText("%USERNAME%         \u2502Name of User")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForTextGone("Address line one in the users record")) << tmux.Dump();
-  ASSERT_TRUE(Press(tmux, {"Enter"}, "Dear %USERNAME%")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Enter"}, "Dear %USERNAME%")) << tmux.Dump();
   tmux.SendText(",");
   tmux.SendKeys({"Enter"});
   tmux.SendText("Bye");
@@ -64,20 +53,18 @@ TEST(TemplateEditorOnTerminal, TemplateTypedWithAPickedMetastringIsSavedFromTheF
 
   // F2 saves a new file (no backup); Esc asks, N leaves it as saved.
   tmux.SendKeys({"F2"});
-  ASSERT_TRUE(Press(tmux, {"Escape"}, "Save Template YES/no?")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Escape"}, "Save Template YES/no?")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("( SYSWE1.MSG )")) << tmux.Dump();
-  tmux.SendKeys({"n"});
-  ASSERT_TRUE(tmux.WaitForTextGone("Message Template editor")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitGone({"n"}, "Message Template editor")) << tmux.Dump();
   ASSERT_TRUE(tmux.WaitForText("Welcome message configuration")) << tmux.Dump();
   EXPECT_EQ(ReadFileText(dir / "TPL" / "SYSWE1.MSG"), "Dear %USERNAME%,\r\nBye");
   EXPECT_FALSE(fs::exists(dir / "TPL" / "SYSWE1.BAK"));
 
   // Out of the form, the list and the pull-down; F2 and Alt-X keep the template's name.
   for (const char* gone : {"Welcome message configuration", "Msg 10", "Welcome..."}) {
-    tmux.SendKeys({"Escape"});
-    ASSERT_TRUE(tmux.WaitForTextGone(gone)) << tmux.Dump();
+    ASSERT_TRUE(tmux.PressAndWaitGone({"Escape"}, gone)) << tmux.Dump();
   }
-  ASSERT_TRUE(Press(tmux, {"Escape"}, "F10 Menu")) << tmux.Dump();
+  ASSERT_TRUE(tmux.PressAndWaitFor({"Escape"}, "F10 Menu")) << tmux.Dump();
   tmux.SendKeys({"F2", "M-x"});
   ASSERT_EQ(tmux.WaitForExit(), 0) << tmux.Dump();
   KivoConfig saved;
