@@ -1,4 +1,4 @@
-// Where the fields of the message forms stand, and the editor specification of each field
+// Where the fields of the message forms stand, and how each one is edited
 // (position, width, character class, status text and help topic). The drawing of a form and
 // the running of its steps both take their fields from here.
 //
