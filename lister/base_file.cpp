@@ -4,6 +4,7 @@
 
 #include "lister/lister_error.h"
 #include "platform/dos_path.h"
+#include "platform/error_words.h"
 
 namespace kivo::lister {
 
@@ -13,11 +14,11 @@ BaseFile BaseFile::Open(const std::string& dosPath) {
   SharedFile file;
   const ResultCode opened = SharedFile::Open(dosPath, ShareMode::kReadOnly, file);
   if (!opened.ok()) {
-    throw ListerError("cannot open " + name + ": " + DescribeFileError(opened.code()));
+    throw ListerError("cannot open " + name + ": " + ErrorWords(opened.code()));
   }
   const int64_t size = file.Size();
   if (size < 0) {
-    throw ListerError("cannot read " + name + ": " + DescribeFileError(dos::kReadFault));
+    throw ListerError("cannot read " + name + ": " + ErrorWords(dos::kReadFault));
   }
   return BaseFile(std::move(file), name, static_cast<uint64_t>(size));
 }
@@ -30,7 +31,7 @@ std::vector<uint8_t> BaseFile::ReadAt(uint64_t offset, size_t length) {
   ResultCode result = file_.Seek(offset);
   if (result.ok()) result = file_.Read(bytes.data(), bytes.size(), got);
   if (!result.ok()) {
-    throw ListerError("cannot read " + name_ + ": " + DescribeFileError(result.code()));
+    throw ListerError("cannot read " + name_ + ": " + ErrorWords(result.code()));
   }
   bytes.resize(got);
   return bytes;

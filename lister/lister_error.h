@@ -1,10 +1,10 @@
 // Failures of the message lister: a base that cannot be read at all ends the run with one
 // ListerError naming the file and the reason; damage that still lets the rest be read is
-// collected as warnings by the message sources instead. A command line that makes no sense
+// collected as warnings by the message sources instead. Reasons are in the words of
+// platform/error_words.h, the same the engine logs. A command line that makes no sense
 // is a UsageError.
 #pragma once
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -20,9 +20,5 @@ class UsageError : public ListerError {
  public:
   using ListerError::ListerError;
 };
-
-// The reason of a failed file operation in the words a sysop knows, for a DOS error number:
-// "not found", "access denied", "read fault", ...; "DOS error N" for any other number.
-std::string DescribeFileError(uint16_t dosError);
 
 }  // namespace kivo::lister
