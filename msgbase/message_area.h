@@ -39,8 +39,10 @@ namespace msgbase {
 inline constexpr uint16_t kLockRefused = 5;
 // Hudson: MSGTXT.BBS already holds more than 65280 text blocks; nothing was written.
 inline constexpr uint16_t kTextFileFull = 99;
-// Hudson: the five files are not all present (or all absent) or their sizes disagree; the
-// base is never repaired or recreated, so every open answers this until the sysop repairs it.
+// Hudson: the five files are not all present (or all absent) or their sizes disagree by more
+// than the one unfinished message a dead writer can leave (which the next save repairs, see
+// hudson_repair.h); such a base is never recreated, so every open answers this until the
+// sysop repairs it.
 inline constexpr uint16_t kInconsistentBase = 5000;
 // Hudson, within the writer only (never answered by OpenBase): CreateBase found another writer
 // making the same new base, or a new base's MSGINFO.BBS went away while it was waited for.
