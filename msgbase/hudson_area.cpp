@@ -231,7 +231,7 @@ bool HudsonArea::AllFilesExist() const {
 }
 
 HudsonBaseFiles HudsonArea::RepairFiles() {
-  return {files_[kInfo], files_[kHdr], files_[kIdx], files_[kToIdx], directory_};
+  return {files_[kInfo], files_[kHdr], files_[kIdx], files_[kToIdx], files_[kTxt], directory_};
 }
 
 ResultCode HudsonArea::ReadCounters() {
@@ -407,23 +407,23 @@ ResultCode HudsonArea::WriteMessage() {
   int64_t sizes[kFileCount] = {-1, -1, -1, -1, -1};
   int64_t exportSize = kExportUntouched;
   ResultCode result = AppendRecords(sizes, exportSize);
-  // The records reach the disk before the counters that count them: the three records and
-  // the export entry in one commit; a commit that fails is a failed save like a failed write,
-  // and is undone the same way.
-  if (result.ok()) result = CommitRecords();
-  if (exportList_.isOpen()) {
-    const ResultCode closed = exportList_.Close();
-    if (result.ok()) result = closed;
-  }
   bool countersTried = false;
   if (result.ok() && tookLock) {
     countersTried = true;
     if (!WriteCounters()) result = msgbase::kLockRefused;
-    if (result.ok()) result = files_[kInfo].Commit();
+  }
+  // Everything the save wrote reaches the disk in one commit, in which a power cut may leave
+  // any part of it: the repair takes back whatever of an unfinished save it finds
+  // (hudson_repair.h). A commit that fails is a failed save like a failed write, and is undone
+  // the same way.
+  if (result.ok()) result = CommitWrittenFiles(countersTried);
+  if (exportList_.isOpen()) {
+    const ResultCode closed = exportList_.Close();
+    if (result.ok()) result = closed;
   }
   if (!result.ok()) {
     // The records must not stay without counters that count them: they go again, and
-    // counters that may be half written are put back as found, before the lock is released.
+    // counters that may be written already are put back as found, before the lock is released.
     UndoAppend(sizes, exportSize);
     counters_ = before;
     if (countersTried) (void)WriteCounters();
@@ -436,9 +436,10 @@ ResultCode HudsonArea::WriteMessage() {
   return ResultCode::Success();
 }
 
-ResultCode HudsonArea::CommitRecords() {
-  std::vector<SharedFile*> written = {&files_[kHdr], &files_[kToIdx], &files_[kIdx]};
+ResultCode HudsonArea::CommitWrittenFiles(bool withCounters) {
+  std::vector<SharedFile*> written = {&files_[kTxt], &files_[kHdr], &files_[kToIdx], &files_[kIdx]};
   if (exportList_.isOpen()) written.push_back(&exportList_);
+  if (withCounters) written.push_back(&files_[kInfo]);
   return CommitTogether(written);
 }
 
@@ -469,11 +470,10 @@ ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& expo
   header_->setStartBlock(static_cast<uint16_t>(firstBlock));
   header_->setMsgNum(number);
 
-  // The text first, and on disk, so that no header ever points at text that is not there
-  // yet, not even after a power cut.
+  // The text first, then the records that name it, so that a writer killed between two
+  // writes leaves no header that points at text that is not there.
   ResultCode r = files_[kTxt].Seek(static_cast<uint64_t>(firstBlock) * TextBlock::kSize);
   if (r.ok()) r = files_[kTxt].Write(text_.data(), static_cast<size_t>(block_) * TextBlock::kSize);
-  if (r.ok()) r = files_[kTxt].Commit();
   if (!r.ok()) return r;
 
   r = files_[kHdr].Seek(static_cast<uint64_t>(sizes[kHdr]));

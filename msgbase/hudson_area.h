@@ -14,11 +14,11 @@
 // The update lock covers bytes 406 and 407 of MSGINFO.BBS in one lock: writers that lock byte
 // 406 and writers that lock byte 407 are both kept out. Message numbers and record positions
 // are taken only while it is held. A save that fails after appending truncates every file back
-// to its size before the save, writes no counters and releases the lock. The text is committed
-// to disk before any record that names it is written, the records (the header, to-name and
-// index records and the export entry, committed together: platform/commit_together.h) before
-// the counters are written, and the counters before the lock is released; a failed commit of
-// any file fails the save like a failed write.
+// to its size before the save, puts the counters back as they were and releases the lock. The
+// text is written before any record that names it, the records (the header, to-name and index
+// records and the export entry) before the counters; then every file the save wrote is
+// committed to disk in one commit (platform/commit_together.h), before the lock is released.
+// A failed commit of any file fails the save like a failed write.
 //
 // The text is built in memory: up to 64 blocks of 255 characters (16320 characters); more is
 // dropped. Lines end with CR; a text that does not end with CR gets one at the save.
@@ -140,9 +140,10 @@ class HudsonArea final : public MessageArea {
   // the save so that a failure can be undone.
   ResultCode AppendRecords(int64_t (&sizes)[kFileCount], int64_t& exportSize);
   ResultCode AppendExportEntry(uint16_t recordNumber, int64_t& exportSize);
-  // Commits the three records and the export entry of the save together: 0, or the first
-  // failure.
-  ResultCode CommitRecords();
+  // Commits every file the save wrote together (platform/commit_together.h): the text, the
+  // three records, the export list when it was written and, with `withCounters`, MSGINFO.BBS.
+  // 0, or the first failure.
+  ResultCode CommitWrittenFiles(bool withCounters);
   // Puts the base back as it was before the save (under the lock).
   void UndoAppend(const int64_t (&sizes)[kFileCount], int64_t exportSize);
   // 0, the DOS error of the read, or 1 when MSGINFO.BBS is shorter than its record.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,49 +38,59 @@ ResultCode CutBack(SharedFile& file, int64_t size, int64_t keep, bool& cut) {
   return file.Truncate(static_cast<uint64_t>(keep));
 }
 
-// Cuts from the end of the export list `name` a piece of an entry and every entry that names
-// a header record at or past `headers`.
-ResultCode CutDanglingExportEntries(const std::string& name, int64_t headers) {
-  if (!FileExists(name)) return ResultCode::Success();
-  SharedFile list;
-  if (ResultCode r = SharedFile::Open(name, ShareMode::kReadWrite, list); !r.ok()) return r;
-  int64_t size = 0;
-  ResultCode r = list.GetSize(size);
-  int64_t keep = size - size % kEntrySize;
-  while (r.ok() && keep > 0) {
-    uint8_t entry[hudson::kExportEntrySize];
-    r = ReadAt(list, static_cast<uint64_t>(keep - kEntrySize), entry, sizeof entry);
-    if (!r.ok() || LoadU16(entry) < headers) break;
-    keep -= kEntrySize;
+// Whether `record` is among the entries in the first `bytes` bytes of `list`.
+ResultCode IsListed(SharedFile& list, int64_t bytes, uint16_t record, bool& listed) {
+  std::vector<uint8_t> entries(static_cast<size_t>(bytes));
+  if (entries.empty()) return ResultCode::Success();
+  const ResultCode r = ReadAt(list, 0, entries.data(), entries.size());
+  for (size_t at = 0; r.ok() && at + hudson::kExportEntrySize <= entries.size();
+       at += hudson::kExportEntrySize) {
+    listed = listed || LoadU16(entries.data() + at) == record;
   }
-  bool cut = false;
-  if (r.ok()) r = CutBack(list, size, keep, cut);
-  if (r.ok() && cut) r = list.Commit();
-  const ResultCode closed = list.Close();
-  return r.ok() ? closed : r;
+  return r;
 }
 
-// Adds `record` to the export list `name` unless it is listed already.
-ResultCode EnsureExportEntry(const std::string& name, uint16_t record) {
+// Repairs the export list `name`: cuts from its end a piece of an entry and every entry that
+// names a header record at or past `headers`; and when `waiting` names a record, lists it
+// unless it is listed already (looked for at the end first, where a save puts it). The list is
+// committed when it changed. A missing list is made only for `waiting`.
+ResultCode RepairExportList(const std::string& name, int64_t headers,
+                            std::optional<uint16_t> waiting) {
   SharedFile list;
-  ResultCode r = FileExists(name) ? SharedFile::Open(name, ShareMode::kReadWrite, list)
-                                  : SharedFile::Create(name, list);
+  ResultCode r;
+  if (FileExists(name)) {
+    r = SharedFile::Open(name, ShareMode::kReadWrite, list);
+  } else if (waiting) {
+    r = SharedFile::Create(name, list);
+  } else {
+    return ResultCode::Success();
+  }
   if (!r.ok()) return r;
   int64_t size = 0;
   r = list.GetSize(size);
-  std::vector<uint8_t> entries(static_cast<size_t>(std::max<int64_t>(size, 0)));
-  if (r.ok() && !entries.empty()) r = ReadAt(list, 0, entries.data(), entries.size());
-  bool listed = false;
-  for (size_t at = 0; r.ok() && at + 2 <= entries.size(); at += 2) {
-    listed = listed || LoadU16(entries.data() + at) == record;
+  int64_t keep = size - size % kEntrySize;
+  bool listed = !waiting.has_value();
+  while (r.ok() && keep > 0) {
+    uint8_t entry[hudson::kExportEntrySize];
+    r = ReadAt(list, static_cast<uint64_t>(keep - kEntrySize), entry, sizeof entry);
+    if (!r.ok()) break;
+    if (LoadU16(entry) < headers) {
+      listed = listed || LoadU16(entry) == *waiting;
+      break;
+    }
+    keep -= kEntrySize;
   }
+  if (r.ok() && !listed) r = IsListed(list, keep, *waiting, listed);
+  bool changed = false;
+  if (r.ok()) r = CutBack(list, size, keep, changed);
   if (r.ok() && !listed) {
     uint8_t entry[hudson::kExportEntrySize];
-    StoreU16(entry, record);
-    r = list.Seek(static_cast<uint64_t>(size - size % kEntrySize));
+    StoreU16(entry, *waiting);
+    changed = true;
+    r = list.Seek(static_cast<uint64_t>(keep));
     if (r.ok()) r = list.Write(entry, sizeof entry);
-    if (r.ok()) r = list.Commit();
   }
+  if (r.ok() && changed) r = list.Commit();
   const ResultCode closed = list.Close();
   return r.ok() ? closed : r;
 }
@@ -113,6 +124,21 @@ ResultCode CountAfresh(SharedFile& hdr, int64_t headers, MsgInfoRecord& counters
   return ResultCode::Success();
 }
 
+// Counts the counters afresh and writes them back, committed, when they change.
+ResultCode RewriteCounters(const HudsonBaseFiles& files, int64_t headers, MsgInfoRecord& counters) {
+  OwnedRecord<MsgInfoRecord> fresh;
+  std::copy(counters.bytes().begin(), counters.bytes().end(), fresh.bytes().begin());
+  if (ResultCode r = CountAfresh(files.hdr, headers, fresh.view()); !r.ok()) return r;
+  if (std::equal(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin())) {
+    return ResultCode::Success();
+  }
+  ResultCode r = files.info.Seek(0);
+  if (r.ok()) r = files.info.Write(fresh.bytes().data(), MsgInfoRecord::kSize);
+  if (r.ok()) r = files.info.Commit();
+  if (r.ok()) std::copy(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin());
+  return r;
+}
+
 // The export list a header waits in, or none.
 const char* ExportListOf(const MsgHdrRecord& header) {
   namespace attr = hudson::msgattr;
@@ -123,64 +149,73 @@ const char* ExportListOf(const MsgHdrRecord& header) {
   return (bits & attr::kUnmovedEchomail) != 0 ? "ECHOMAIL.BBS" : nullptr;
 }
 
+// Whether the text blocks `header` names lie whole in a MSGTXT.BBS of `textSize` bytes.
+bool TextLiesWhole(const MsgHdrRecord& header, int64_t textSize) {
+  const int64_t end = (static_cast<int64_t>(header.startBlock()) + header.numBlocks()) *
+                      static_cast<int64_t>(hudson::TextBlock::kSize);
+  return end <= textSize;
+}
+
 }  // namespace
 
 ResultCode RepairInterruptedSave(const HudsonBaseFiles& files, MsgInfoRecord& counters) {
-  int64_t hdrSize = 0, idxSize = 0, toIdxSize = 0;
+  int64_t hdrSize = 0, idxSize = 0, toIdxSize = 0, txtSize = 0;
   if (ResultCode r = files.hdr.GetSize(hdrSize); !r.ok()) return r;
   if (ResultCode r = files.idx.GetSize(idxSize); !r.ok()) return r;
   if (ResultCode r = files.toIdx.GetSize(toIdxSize); !r.ok()) return r;
+  if (ResultCode r = files.txt.GetSize(txtSize); !r.ok()) return r;
   const int64_t headers = hdrSize / static_cast<int64_t>(MsgHdrRecord::kSize);
   const int64_t indexes = idxSize / static_cast<int64_t>(MsgIdxRecord::kSize);
   const int64_t toIndexes = toIdxSize / static_cast<int64_t>(MsgToIdxRecord::kSize);
-  const int64_t whole = std::min({headers, indexes, toIndexes});
-  if (std::max({headers, indexes, toIndexes}) - whole > 1) return msgbase::kInconsistentBase;
-  const bool cutNeeded = hdrSize != whole * static_cast<int64_t>(MsgHdrRecord::kSize) ||
-                         idxSize != whole * static_cast<int64_t>(MsgIdxRecord::kSize) ||
-                         toIdxSize != whole * static_cast<int64_t>(MsgToIdxRecord::kSize);
 
+  // 1. The messages whose records all three files hold...
+  int64_t whole = std::min({headers, indexes, toIndexes});
+  if (std::max({headers, indexes, toIndexes}) - whole > 1) return msgbase::kInconsistentBase;
+  // 2. ...less the last when its text did not all reach MSGTXT.BBS.
   OwnedRecord<MsgHdrRecord> last;
+  bool lastKept = false;
   if (whole > 0) {
     if (ResultCode r = ReadAt(files.hdr, static_cast<uint64_t>(whole - 1) * MsgHdrRecord::kSize,
                               last.bytes().data(), MsgHdrRecord::kSize);
         !r.ok()) {
       return r;
     }
+    lastKept = TextLiesWhole(last.view(), txtSize);
+    if (!lastKept) --whole;
   }
-  const bool behind = whole > 0 && last->msgNum() > counters.highMsg();
+  const bool cutNeeded = hdrSize != whole * static_cast<int64_t>(MsgHdrRecord::kSize) ||
+                         idxSize != whole * static_cast<int64_t>(MsgIdxRecord::kSize) ||
+                         toIdxSize != whole * static_cast<int64_t>(MsgToIdxRecord::kSize);
+  // The last whole message's number (0 for none) and the counters' highest number differ when
+  // the records or the counters of the interrupted save reached the disk without the other.
+  const uint16_t lastNumber = lastKept ? last->msgNum() : 0;
+  const bool countersDisagree = cutNeeded || lastNumber != counters.highMsg();
 
-  // The steps go in an order that a repair killed half way leaves the evidence for the next
+  // The steps go in an order that leaves a repair killed half way the evidence for the next
   // one: the export lists, then the counters, and the records last.
-  // 2. Export entries naming records that are no more (or never were), and the one a last
-  //    message whose counters were missing may lack.
-  ResultCode r;
+  // 3. and 5. Export entries naming records that are no more (or never were), and the entry a
+  //    whole last message that waits for export may lack.
+  const char* lastList = lastKept ? ExportListOf(last.view()) : nullptr;
   for (const char* list : {"ECHOMAIL.BBS", "NETMAIL.BBS"}) {
-    if (r.ok()) r = CutDanglingExportEntries(std::string(files.directory) + list, whole);
-  }
-  if (r.ok() && behind) {
-    if (const char* list = ExportListOf(last.view())) {
-      r = EnsureExportEntry(std::string(files.directory) + list, static_cast<uint16_t>(whole - 1));
+    std::optional<uint16_t> waiting;
+    if (lastList != nullptr && std::string_view(lastList) == list) {
+      waiting = static_cast<uint16_t>(whole - 1);
     }
-  }
-  if (!r.ok()) return r;
-
-  // 3. Counters that do not count what the whole messages hold.
-  if (cutNeeded || behind) {
-    OwnedRecord<MsgInfoRecord> fresh;
-    std::copy(counters.bytes().begin(), counters.bytes().end(), fresh.bytes().begin());
-    if (r = CountAfresh(files.hdr, whole, fresh.view()); !r.ok()) return r;
-    if (!std::equal(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin())) {
-      r = files.info.Seek(0);
-      if (r.ok()) r = files.info.Write(fresh.bytes().data(), MsgInfoRecord::kSize);
-      if (r.ok()) r = files.info.Commit();
-      if (!r.ok()) return r;
-      std::copy(fresh.bytes().begin(), fresh.bytes().end(), counters.bytes().begin());
+    if (ResultCode r = RepairExportList(std::string(files.directory) + list, whole, waiting);
+        !r.ok()) {
+      return r;
     }
   }
 
-  // 1. The records of the message that was not completed.
+  // 4. Counters that do not count what the whole messages hold.
+  if (countersDisagree) {
+    if (ResultCode r = RewriteCounters(files, whole, counters); !r.ok()) return r;
+  }
+
+  // 1. and 2. The records of the message that was not completed.
   bool cut = false;
-  r = CutBack(files.hdr, hdrSize, whole * static_cast<int64_t>(MsgHdrRecord::kSize), cut);
+  ResultCode r =
+      CutBack(files.hdr, hdrSize, whole * static_cast<int64_t>(MsgHdrRecord::kSize), cut);
   if (r.ok()) {
     r = CutBack(files.toIdx, toIdxSize, whole * static_cast<int64_t>(MsgToIdxRecord::kSize), cut);
   }
