@@ -98,6 +98,16 @@ TEST_F(HudsonRepair, CountersThatMissTheLastMessageAreCountedAfresh) {
   ExpectThreeWholeMessages();
 }
 
+// A waiting last message is looked for in the whole list, not only at its end: listed before
+// an earlier message (as another program may order the list), it gets no second entry.
+TEST_F(HudsonRepair, AWaitingLastMessageListedBeforeTheEndIsNotListedTwice) {
+  Put("ECHOMAIL.BBS", {1, 0, 0, 0});
+  ASSERT_EQ(Save(Exported("Three")), 0);
+  const readers::HudsonBase base = readers::ReadHudsonBase(tmp_.path());
+  EXPECT_TRUE(base.consistent()) << base.ProblemsText();
+  EXPECT_EQ(base.echomail, (std::vector<uint16_t>{1, 0, 2}));
+}
+
 // An index record too many that no interrupted save leaves (two beyond the headers) is no
 // interrupted save: the base stays refused, as it was.
 TEST_F(HudsonRepair, AGreaterDisagreementIsRefusedAndLeftAlone) {
