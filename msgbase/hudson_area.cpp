@@ -122,7 +122,7 @@ ResultCode HudsonArea::OpenBase() {
     // Another writer may be half way through its save, or one died in it: under the lock the
     // sizes are looked at again, and what an interrupted save left is repaired.
     if (LockBase()) {
-      result = RepairInterruptedSave(RepairFiles(), counters_.view());
+      result = RepairInterruptedSave(RepairFiles(false), counters_.view());
       (void)ReleaseLock();
     } else {
       result = msgbase::kInconsistentBase;
@@ -230,8 +230,14 @@ bool HudsonArea::AllFilesExist() const {
   return true;
 }
 
-HudsonBaseFiles HudsonArea::RepairFiles() {
-  return {files_[kInfo], files_[kHdr], files_[kIdx], files_[kToIdx], files_[kTxt], directory_};
+HudsonBaseFiles HudsonArea::RepairFiles(bool forSave) {
+  HudsonBaseFiles files{files_[kInfo],  files_[kHdr], files_[kIdx],
+                        files_[kToIdx], files_[kTxt], directory_};
+  if (forSave && WritesExportEntry()) {
+    files.saveListName = ExportListLeaf();
+    files.saveList = &exportList_;
+  }
+  return files;
 }
 
 ResultCode HudsonArea::ReadCounters() {
@@ -354,9 +360,13 @@ void HudsonArea::BeginMessage() {
 void HudsonArea::SetMailKind(MailKind kind) { kind_ = kind; }
 void HudsonArea::SetExportPending(bool on) { exportPending_ = on; }
 
-std::string HudsonArea::ExportListName() const {
-  return FileName(kind_ == MailKind::kEchomail ? "ECHOMAIL.BBS" : "NETMAIL.BBS");
+bool HudsonArea::WritesExportEntry() const { return exportPending_ && kind_ != MailKind::kLocal; }
+
+const char* HudsonArea::ExportListLeaf() const {
+  return kind_ == MailKind::kEchomail ? "ECHOMAIL.BBS" : "NETMAIL.BBS";
 }
+
+std::string HudsonArea::ExportListName() const { return FileName(ExportListLeaf()); }
 
 ResultCode HudsonArea::WriteMessage() {
   if (!open_) return dos::kInvalidHandle;
@@ -398,8 +408,10 @@ ResultCode HudsonArea::WriteMessage() {
   }
 
   // Whatever a writer that died in its save left is repaired first (hudson_repair.h).
-  if (ResultCode repaired = RepairInterruptedSave(RepairFiles(), counters_.view());
+  // The export list the save writes is left open by it (hudson_repair.h).
+  if (ResultCode repaired = RepairInterruptedSave(RepairFiles(true), counters_.view());
       !repaired.ok()) {
+    if (exportList_.isOpen()) (void)exportList_.Close();
     if (tookLock) ReleaseLock();
     return repaired;
   }
@@ -492,7 +504,7 @@ ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& expo
   if (r.ok()) r = files_[kIdx].Write(idx.bytes().data(), MsgIdxRecord::kSize);
   if (!r.ok()) return r;
 
-  if (exportPending_ && kind_ != MailKind::kLocal) {
+  if (WritesExportEntry()) {
     r = AppendExportEntry(static_cast<uint16_t>(headers), exportSize);
     if (!r.ok()) return r;
   }
@@ -504,18 +516,15 @@ ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& expo
 }
 
 ResultCode HudsonArea::AppendExportEntry(uint16_t recordNumber, int64_t& exportSize) {
-  const std::string name = ExportListName();
+  // The repair left the list open when it is there, by whatever case of its name.
   ResultCode r;
-  if (FileExists(name)) {
-    r = SharedFile::Open(name, ShareMode::kReadWrite, exportList_);
-    if (!r.ok()) return r;
+  if (exportList_.isOpen()) {
     if (r = exportList_.GetSize(exportSize); !r.ok()) {
       exportSize = kExportUntouched;
-      (void)exportList_.Close();
       return r;
     }
   } else {
-    r = SharedFile::Create(name, exportList_);
+    r = SharedFile::Create(ExportListName(), exportList_);
     if (!r.ok()) return r;
     exportSize = kExportCreated;
   }

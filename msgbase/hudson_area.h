@@ -133,8 +133,9 @@ class HudsonArea final : public MessageArea {
 
   std::string FileName(std::string_view name) const { return directory_ + std::string(name); }
   bool AllFilesExist() const;
-  // The open files, for RepairInterruptedSave.
-  HudsonBaseFiles RepairFiles();
+  // The open files, for RepairInterruptedSave; `forSave` for the repair before a save, which
+  // leaves the export list the save writes open in exportList_.
+  HudsonBaseFiles RepairFiles(bool forSave);
   void CloseAllQuietly();
   // Under the lock: steps that append the records; fills `sizes` with each file's size before
   // the save so that a failure can be undone.
@@ -151,12 +152,15 @@ class HudsonArea final : public MessageArea {
   bool WriteCounters();
   // Releases the lock without writing anything; false when the unlock failed.
   bool ReleaseLock();
+  // Whether the save lists its message in an export list, which one, and its path.
+  bool WritesExportEntry() const;
+  const char* ExportListLeaf() const;
   std::string ExportListName() const;
 
   std::string directory_;
   int board_ = 0;
   std::array<SharedFile, kFileCount> files_;
-  SharedFile exportList_;  // ECHOMAIL.BBS or NETMAIL.BBS, open from its write to its commit
+  SharedFile exportList_;  // ECHOMAIL.BBS or NETMAIL.BBS, open from the repair to the commit
   bool open_ = false;
   bool locked_ = false;
 

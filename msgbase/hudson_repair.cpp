@@ -50,24 +50,22 @@ ResultCode IsListed(SharedFile& list, int64_t bytes, uint16_t record, bool& list
   return r;
 }
 
-// Repairs the export list `name`: cuts from its end a piece of an entry and every entry that
-// names a header record at or past `headers`; and when `waiting` names a record, lists it
-// unless it is listed already (looked for at the end first, where a save puts it). The list is
-// committed when it changed. A missing list is made only for `waiting`.
+// Repairs the export list `name`, opening it into `list` (left open when it is there): cuts
+// from its end a piece of an entry and every entry that names a header record at or past
+// `headers`; and when `waiting` names a record, lists it unless it is listed already (looked
+// for at the end first, where a save puts it). The list is committed when it changed. A
+// missing list is made only for `waiting`.
 ResultCode RepairExportList(const std::string& name, int64_t headers,
-                            std::optional<uint16_t> waiting) {
-  SharedFile list;
-  ResultCode r;
+                            std::optional<uint16_t> waiting, SharedFile& list) {
   if (FileExists(name)) {
-    r = SharedFile::Open(name, ShareMode::kReadWrite, list);
+    if (ResultCode r = SharedFile::Open(name, ShareMode::kReadWrite, list); !r.ok()) return r;
   } else if (waiting) {
-    r = SharedFile::Create(name, list);
+    if (ResultCode r = SharedFile::Create(name, list); !r.ok()) return r;
   } else {
     return ResultCode::Success();
   }
-  if (!r.ok()) return r;
   int64_t size = 0;
-  r = list.GetSize(size);
+  ResultCode r = list.GetSize(size);
   int64_t keep = size - size % kEntrySize;
   bool listed = !waiting.has_value();
   while (r.ok() && keep > 0) {
@@ -91,8 +89,7 @@ ResultCode RepairExportList(const std::string& name, int64_t headers,
     if (r.ok()) r = list.Write(entry, sizeof entry);
   }
   if (r.ok() && changed) r = list.Commit();
-  const ResultCode closed = list.Close();
-  return r.ok() ? closed : r;
+  return r;
 }
 
 // The counters the first `headers` records of MSGHDR.BBS call for: active messages in all and
@@ -201,10 +198,16 @@ ResultCode RepairInterruptedSave(const HudsonBaseFiles& files, MsgInfoRecord& co
     if (lastList != nullptr && std::string_view(lastList) == list) {
       waiting = static_cast<uint16_t>(whole - 1);
     }
-    if (ResultCode r = RepairExportList(std::string(files.directory) + list, whole, waiting);
-        !r.ok()) {
-      return r;
+    // The list the save writes stays open for it; any other is closed again.
+    SharedFile other;
+    const bool forSave = files.saveList != nullptr && files.saveListName == list;
+    SharedFile& file = forSave ? *files.saveList : other;
+    ResultCode r = RepairExportList(std::string(files.directory) + list, whole, waiting, file);
+    if (file.isOpen() && (!forSave || !r.ok())) {
+      const ResultCode closed = file.Close();
+      if (r.ok()) r = closed;
     }
+    if (!r.ok()) return r;
   }
 
   // 4. Counters that do not count what the whole messages hold.

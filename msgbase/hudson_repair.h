@@ -69,6 +69,11 @@ struct HudsonBaseFiles {
   SharedFile& txt;
   // The directory, ending with a separator (or empty), in which the export lists lie.
   std::string_view directory;
+  // The export list the save that follows appends to ("ECHOMAIL.BBS" or "NETMAIL.BBS"; empty
+  // for none): the repair leaves it open in `saveList` when it is there (by any case of its
+  // name), and not open when it is not, so that the save need not look for it again.
+  std::string_view saveListName = {};
+  SharedFile* saveList = nullptr;
 };
 
 // Repairs what an interrupted save left (see the header comment), with `counters` the counters

@@ -108,6 +108,15 @@ TEST_F(HudsonRepair, AWaitingLastMessageListedBeforeTheEndIsNotListedTwice) {
   EXPECT_EQ(base.echomail, (std::vector<uint16_t>{1, 0, 2}));
 }
 
+// An export list another program named in lower case is the one the save appends to; no
+// second list beside it.
+TEST_F(HudsonRepair, AListNamedInLowerCaseIsAppendedTo) {
+  fs::rename(File("ECHOMAIL.BBS"), File("echomail.bbs"));
+  ASSERT_EQ(Save(Exported("Three")), 0);
+  EXPECT_FALSE(fs::exists(File("ECHOMAIL.BBS")));
+  EXPECT_EQ(Bytes("echomail.bbs"), (std::vector<uint8_t>{0, 0, 1, 0, 2, 0}));
+}
+
 // An index record too many that no interrupted save leaves (two beyond the headers) is no
 // interrupted save: the base stays refused, as it was.
 TEST_F(HudsonRepair, AGreaterDisagreementIsRefusedAndLeftAlone) {
