@@ -92,7 +92,9 @@ ResultCode HudsonArea::OpenBase() {
   ResultCode made = msgbase::kBaseMadeByOther;
   for (int round = 0; round < kShareRetryCount && made == msgbase::kBaseMadeByOther; ++round) {
     made = ResultCode::Success();
-    if (!FileExists(FileName("MSGINFO.BBS"))) {
+    const int64_t infoSize = FileSizeOf(FileName("MSGINFO.BBS"));
+    if (infoSize >= static_cast<int64_t>(MsgInfoRecord::kSize)) break;  // a base, made
+    if (infoSize < 0) {
       bool others = false;
       for (const char* name : {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS"}) {
         others = others || FileExists(FileName(name));
@@ -110,13 +112,14 @@ ResultCode HudsonArea::OpenBase() {
     made = FinishNewBase();
   }
   if (!made.ok()) return made == msgbase::kBaseMadeByOther ? msgbase::kInconsistentBase : made;
-  if (!AllFilesExist()) return msgbase::kInconsistentBase;
 
   ResultCode result;
   for (int i = 0; i < kFileCount; ++i) {
     ResultCode r = SharedFile::Open(FileName(kFileNames[i]), ShareMode::kReadWrite, files_[i]);
     if (!r.ok() && result.ok()) result = r;
   }
+  // A file of the base that is not there makes it no base (rather than a failed open).
+  if (!result.ok() && !AllFilesExist()) result = msgbase::kInconsistentBase;
   if (result.ok() && !SizesAgree(files_[kInfo].Size(), files_[kHdr].Size(), files_[kIdx].Size(),
                                  files_[kToIdx].Size())) {
     // Another writer may be half way through its save, or one died in it: under the lock the
