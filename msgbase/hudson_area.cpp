@@ -410,8 +410,8 @@ ResultCode HudsonArea::WriteMessage() {
     tookLock = true;
   }
 
-  // Whatever a writer that died in its save left is repaired first (hudson_repair.h).
-  // The export list the save writes is left open by it (hudson_repair.h).
+  // Whatever a writer that died in its save, or a power cut in its commit, left is repaired
+  // first (hudson_repair.h); the repair leaves the export list this save writes open for it.
   if (ResultCode repaired = RepairInterruptedSave(RepairFiles(true), counters_.view());
       !repaired.ok()) {
     if (exportList_.isOpen()) (void)exportList_.Close();
@@ -486,7 +486,8 @@ ResultCode HudsonArea::AppendRecords(int64_t (&sizes)[kFileCount], int64_t& expo
   header_->setMsgNum(number);
 
   // The text first, then the records that name it, so that a writer killed between two
-  // writes leaves no header that points at text that is not there.
+  // writes leaves no header that points at text that is not there. (A power cut before the
+  // commit has finished may leave one; the repair takes such a header back.)
   ResultCode r = files_[kTxt].Seek(static_cast<uint64_t>(firstBlock) * TextBlock::kSize);
   if (r.ok()) r = files_[kTxt].Write(text_.data(), static_cast<size_t>(block_) * TextBlock::kSize);
   if (!r.ok()) return r;

@@ -8,6 +8,7 @@
 
 #include "common/le_bytes.h"
 #include "msgbase/message_area.h"
+#include "platform/commit_together.h"
 #include "platform/dos_error.h"
 
 namespace kivo {
@@ -215,17 +216,25 @@ ResultCode RepairInterruptedSave(const HudsonBaseFiles& files, MsgInfoRecord& co
     if (ResultCode r = RewriteCounters(files, whole, counters); !r.ok()) return r;
   }
 
-  // 1. and 2. The records of the message that was not completed.
-  bool cut = false;
-  ResultCode r =
-      CutBack(files.hdr, hdrSize, whole * static_cast<int64_t>(MsgHdrRecord::kSize), cut);
-  if (r.ok()) {
-    r = CutBack(files.toIdx, toIdxSize, whole * static_cast<int64_t>(MsgToIdxRecord::kSize), cut);
+  // 1. and 2. The records of the message that was not completed. The cuts are committed
+  // before the save appends in their place, so that a power cut in the save's commit finds
+  // the new records where the cut ones were, never the two mixed.
+  struct Cut {
+    SharedFile& file;
+    int64_t size, keep;
+  };
+  const Cut cuts[] = {
+      {files.hdr, hdrSize, whole * static_cast<int64_t>(MsgHdrRecord::kSize)},
+      {files.toIdx, toIdxSize, whole * static_cast<int64_t>(MsgToIdxRecord::kSize)},
+      {files.idx, idxSize, whole * static_cast<int64_t>(MsgIdxRecord::kSize)},
+  };
+  std::vector<SharedFile*> cutFiles;
+  for (const Cut& c : cuts) {
+    bool cut = false;
+    if (ResultCode r = CutBack(c.file, c.size, c.keep, cut); !r.ok()) return r;
+    if (cut) cutFiles.push_back(&c.file);
   }
-  if (r.ok()) {
-    r = CutBack(files.idx, idxSize, whole * static_cast<int64_t>(MsgIdxRecord::kSize), cut);
-  }
-  return r;
+  return cutFiles.empty() ? ResultCode::Success() : CommitTogether(cutFiles);
 }
 
 }  // namespace kivo

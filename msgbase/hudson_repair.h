@@ -8,7 +8,7 @@
 //
 // A writer killed anywhere in that order (the written bytes survive) leaves a prefix of it; a
 // power cut before the commit has finished leaves any part of it: each appended region as a
-// prefix of itself, and the counters (406 bytes in one block) old or new. Either way, and in
+// prefix of itself, and the 406 bytes of the counters all old or all new. Either way, and in
 // another program's order too, the base holds at most:
 // - one record too many in some of the three parallel files, or a piece of a record at the
 //   end of one of them: the message was not complete, since a complete message has its record
@@ -45,11 +45,13 @@
 //    number of the counters differ in either direction.
 // 5. A whole last message that waits for export (its unmoved-outgoing bit set) gets its entry
 //    in its list when the list lacks one, whatever the counters say.
-// The steps write in the order 3 and 5 (each list committed), 4, 1 and 2, so that a repair
-// killed or cut off half way leaves what the next repair needs to see: the records it cuts and
-// the header it reads are the evidence for the lists and the counters it writes, and they are
-// changed last. Orphaned text blocks stay where they are. The files keep the layout every
-// reader expects; nothing but what an interrupted save appended is removed.
+// The steps write in the order 3 and 5 (each list committed), 4 (committed), 1 and 2, so that
+// a repair killed or cut off half way leaves what the next repair needs to see: the records it
+// cuts and the header it reads are the evidence for the lists and the counters it writes, and
+// they are changed last. The cuts are committed too, before the save appends in their place:
+// a power cut in that save's commit then finds its new records, or a prefix of them, where the
+// cut ones were, never the two mixed. Orphaned text blocks stay where they are. The files keep
+// the layout every reader expects; nothing but what an interrupted save appended is removed.
 #pragma once
 
 #include <string_view>
