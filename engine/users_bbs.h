@@ -126,11 +126,23 @@ class UsersFile {
   // Finds the first record whose name equals `name` exactly. Answers 0 with `recordNo` set
   // (-1 when nobody has the name) and `record` holding the match, or the DOS error of a failed
   // read.
+  //
+  // The first 4096 records are read block by block as ForEach reads them. The rest of a file
+  // large enough to be worth it, on a machine with more than one processor, is searched by
+  // several threads at once (engine/users_ranged_search.h, which says how its reads pass the
+  // fault hook); the record it finds, or the place where it hands the search back, is read
+  // block by block again from there. The answer is the one of reading record by record.
   [[nodiscard]] ResultCode Find(std::string_view name, int64_t& recordNo, UserRecord& record);
 
   [[nodiscard]] ResultCode Close();
 
  private:
+  // ForEach over the records [firstRecordNo, endRecordNo); `endOfFile` tells whether the whole
+  // records ran out before `endRecordNo` (and before `visit` answered false).
+  [[nodiscard]] ResultCode VisitRecords(
+      int64_t firstRecordNo, int64_t endRecordNo,
+      const std::function<bool(int64_t, const UserRecord&)>& visit, bool& endOfFile);
+
   SharedFile file_;
 };
 
