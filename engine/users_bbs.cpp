@@ -15,16 +15,8 @@ namespace kivo {
 
 namespace {
 
-// Records read at once by a scan: about 64 KB, so that a lookup near the end of a large user
-// file costs little more than copying the file.
-constexpr size_t kBlockRecords = 64;
 constexpr int64_t kRecordBytes = static_cast<int64_t>(UserRecord::kSize);
 constexpr int64_t kToTheEnd = std::numeric_limits<int64_t>::max();
-
-// The records a search reads block by block before it reads the rest of a large file in ranges
-// (users_ranged_search.h): a caller near the start of the file is found without a thread.
-constexpr int64_t kSearchHeadRecords = 4096;
-static_assert(kSearchHeadRecords % static_cast<int64_t>(kBlockRecords) == 0);
 
 constexpr size_t kUsersPathLimit = 100;
 

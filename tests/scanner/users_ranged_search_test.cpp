@@ -115,12 +115,13 @@ TEST(UsersRangedSearch, PassesTheFaultHookAsOneRead) {
 }
 
 TEST(UsersRangedSearch, FindOverALargeFileAnswersAsRecordByRecord) {
-  // Large enough for a ranged part behind the first 4096 records on a machine with several
-  // processors (on one, Find reads it all block by block, and the answers are the same).
-  constexpr int64_t kUsers = 4096 + 2 * (kMinRangedSearchBytes / kRecord) + 500;
+  // Large enough for a ranged part behind the records read block by block first, on a machine
+  // with several processors (on one, Find reads it all block by block, with the same answers).
+  constexpr int64_t kHead = UsersFile::kSearchHeadRecords;
+  constexpr int64_t kUsers = kHead + 2 * (kMinRangedSearchBytes / kRecord) + 500;
   const NamedUsers users(kUsers, {{17, "Early"},
-                                  {4095, "Head End"},
-                                  {4096, "Past Head"},
+                                  {kHead - 1, "Head End"},
+                                  {kHead, "Past Head"},
                                   {9000, "Twice"},
                                   {kUsers - 3, "Twice"},
                                   {kUsers - 1, "Last"}});
@@ -141,7 +142,8 @@ TEST(UsersRangedSearch, FindOverALargeFileAnswersAsRecordByRecord) {
 
   // A failed read anywhere answers its error: in the records read block by block, or in the
   // ranged search's one read behind them.
-  for (const uint64_t nth : {1u, 64u, 65u}) {
+  constexpr uint64_t kHeadReads = kHead / static_cast<int64_t>(UsersFile::kBlockRecords);
+  for (const uint64_t nth : {uint64_t{1}, kHeadReads, kHeadReads + 1}) {
     SCOPED_TRACE(nth);
     ScopedFileFault fault(FileOp::kRead, nth, EIO);
     int64_t recordNo = -2;
