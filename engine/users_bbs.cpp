@@ -82,8 +82,9 @@ ResultCode UsersFile::VisitRecords(int64_t firstRecordNo, int64_t endRecordNo,
     return rc;
   }
   while (recordNo < endRecordNo) {
-    const size_t wanted = std::min<size_t>(
-        block.size(), static_cast<size_t>(endRecordNo - recordNo) * UserRecord::kSize);
+    const int64_t records =
+        std::min<int64_t>(static_cast<int64_t>(kBlockRecords), endRecordNo - recordNo);
+    const size_t wanted = static_cast<size_t>(records) * UserRecord::kSize;
     size_t got = 0;
     if (ResultCode rc = file_.Read(block.data(), wanted, got); !rc.ok()) return rc;
     const size_t whole = got / UserRecord::kSize;
@@ -113,18 +114,22 @@ ResultCode UsersFile::Find(std::string_view name, int64_t& recordNo, UserRecord&
       !rc.ok() || recordNo >= 0 || endOfFile) {
     return rc;
   }
-  int64_t resumeAt = kSearchHeadRecords;
   const int64_t size = file_.Size();
-  if (const int ranges = RangesWorthFor(size - kSearchHeadRecords * kRecordBytes); ranges > 1) {
-    const RangedSearch ranged =
-        SearchInRanges(file_.hostPath(), size, kSearchHeadRecords, name, ranges, kBlockRecords);
-    if (!ranged.error.ok()) return ranged.error;
-    if (ranged.foundAt < 0 && ranged.resumeAt < 0) return ResultCode::Success();
-    resumeAt = ranged.foundAt >= 0 ? ranged.foundAt : ranged.resumeAt;
-  }
-  // From the record the ranged search found on, the record is read (and taken) here, as from
-  // wherever that search handed the search back.
-  return VisitRecords(resumeAt, kToTheEnd, match, endOfFile);
+  const int ranges = RangesWorthFor(size - kSearchHeadRecords * kRecordBytes);
+  if (ranges < 2) return VisitRecords(kSearchHeadRecords, kToTheEnd, match, endOfFile);
+
+  const ReadRecordsOn readOn = [&](int64_t first, int64_t end, int64_t& foundAt, bool& atEnd) {
+    const ResultCode rc = VisitRecords(first, end, match, atEnd);
+    foundAt = recordNo;
+    return rc;
+  };
+  int64_t foundAt = -1;
+  const ResultCode rc = SearchInRanges(file_.hostPath(), size, kSearchHeadRecords, name, ranges,
+                                       kBlockRecords, readOn, foundAt);
+  if (!rc.ok() || foundAt < 0 || recordNo == foundAt) return rc;
+  // A ranged read found it: the record is read, and taken, the ordinary way (from there on,
+  // should it no longer hold the name).
+  return VisitRecords(foundAt, kToTheEnd, match, endOfFile);
 }
 
 ResultCode UsersFile::Close() {

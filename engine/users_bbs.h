@@ -138,8 +138,8 @@ class UsersFile {
   // The first kSearchHeadRecords records are read block by block as ForEach reads them. The
   // rest of a file large enough to be worth it, on a machine with more than one processor, is
   // searched by several threads at once (engine/users_ranged_search.h, which says how its reads
-  // pass the fault hook); the record it finds, or the place where it hands the search back, is
-  // read block by block again from there. The answer is the one of reading record by record.
+  // pass the fault hook); what they leave unread, and the record they find, are read block by
+  // block here. The answer is the one of reading record by record.
   [[nodiscard]] ResultCode Find(std::string_view name, int64_t& recordNo, UserRecord& record);
 
   [[nodiscard]] ResultCode Close();

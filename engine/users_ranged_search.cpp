@@ -1,11 +1,13 @@
 #include "engine/users_ranged_search.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -20,28 +22,26 @@ namespace kivo {
 namespace {
 
 constexpr int64_t kRecordBytes = static_cast<int64_t>(UserRecord::kSize);
-constexpr int64_t kToTheEnd = -1;
+constexpr int64_t kToTheEnd = std::numeric_limits<int64_t>::max();
 
-// One range of records: [begin, end), or from begin to the end of the file.
+// One range of records: [begin, end); the last one's end is kToTheEnd.
 struct Range {
   int64_t begin = 0;
   int64_t end = kToTheEnd;
 };
 
-// What the reads of one range came to.
+// What the ranged reads of one range came to.
 struct RangeOutcome {
-  bool done = false;       // the range was read to its end, or to the answer it holds
-  int64_t foundAt = -1;    // the first record of the range that holds the name
-  int64_t stoppedAt = -1;  // the block whose read failed or came up short
+  int64_t foundAt = -1;  // the first record of the range that holds the name
+  int64_t readUpTo = 0;  // the records from the range's begin up to this one hold other names
 };
 
-// The lowest index of a range that has settled the search (found the name or stopped); the
-// ranges behind it need not read on.
-class Settled {
+// The lowest index of a range that holds the name; the ranges behind it need not read on.
+class FirstFound {
  public:
-  explicit Settled(int ranges) : index_(ranges) {}
+  explicit FirstFound(int ranges) : index_(ranges) {}
   bool Before(int range) const { return index_.load(std::memory_order_relaxed) < range; }
-  void By(int range) {
+  void At(int range) {
     int current = index_.load(std::memory_order_relaxed);
     while (range < current && !index_.compare_exchange_weak(current, range)) {
     }
@@ -51,49 +51,49 @@ class Settled {
   std::atomic<int> index_;
 };
 
-// A plain read at `offset` that takes an interrupted call again: the bytes read, or -1.
-ssize_t ReadAt(int fd, uint8_t* buffer, size_t size, int64_t offset) {
+// A read at `offset` of what the page cache holds, taking an interrupted call again: the bytes
+// read, or -1 (also when the bytes are not in the cache). Where the file system cannot tell
+// what it holds in the cache (tmpfs, which holds everything in memory; a network file system),
+// `fromCacheOnly` is cleared and the file is read plainly from then on.
+ssize_t ReadAt(int fd, uint8_t* buffer, size_t size, int64_t offset, bool& fromCacheOnly) {
+  iovec piece{buffer, size};
   for (;;) {
-    const ssize_t n = pread(fd, buffer, size, static_cast<off_t>(offset));
-    if (n >= 0 || errno != EINTR) return n;
+    const ssize_t n =
+        preadv2(fd, &piece, 1, static_cast<off_t>(offset), fromCacheOnly ? RWF_NOWAIT : 0);
+    if (n >= 0) return n;
+    if (errno == EOPNOTSUPP && fromCacheOnly) {
+      fromCacheOnly = false;
+    } else if (errno != EINTR) {
+      return -1;
+    }
   }
 }
 
 void SearchRange(int fd, const Range& range, std::string_view name, size_t blockRecords,
-                 uint8_t* buffer, int index, Settled& settled, RangeOutcome& outcome) {
-  const auto settle = [&] {
-    outcome.done = true;
-    settled.By(index);
-  };
-  for (int64_t first = range.begin; range.end == kToTheEnd || first < range.end;) {
-    if (settled.Before(index)) return;
-    const int64_t wanted =
-        range.end == kToTheEnd
-            ? static_cast<int64_t>(blockRecords)
-            : std::min<int64_t>(static_cast<int64_t>(blockRecords), range.end - first);
+                 uint8_t* buffer, int index, FirstFound& firstFound, RangeOutcome& outcome) {
+  bool fromCacheOnly = true;
+  outcome.readUpTo = range.begin;
+  for (int64_t first = range.begin; first < range.end;) {
+    if (firstFound.Before(index)) return;
+    const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(blockRecords), range.end - first);
     const size_t bytes = static_cast<size_t>(wanted * kRecordBytes);
-    const ssize_t got = ReadAt(fd, buffer, bytes, first * kRecordBytes);
-    if (got < 0) {
-      outcome.stoppedAt = first;
-      return settle();
-    }
+    const ssize_t got = ReadAt(fd, buffer, bytes, first * kRecordBytes, fromCacheOnly);
+    // A failed read, a block not in the cache, the end of the file: the ordinary reads take
+    // the range on from here.
+    if (got <= 0) return;
     const int64_t whole = got / kRecordBytes;
     for (int64_t i = 0; i < whole; ++i) {
       if (UserRecord(buffer + i * kRecordBytes, UserRecord::kSize).NameEquals(name)) {
         outcome.foundAt = first + i;
-        return settle();
+        firstFound.At(index);
+        return;
       }
     }
-    if (static_cast<size_t>(got) < bytes) {
-      // The end of the file: where the last range ends; before the end of another range, the
-      // file shrank while it was read, and reading record by record takes it from this block.
-      if (range.end == kToTheEnd) break;
-      outcome.stoppedAt = first;
-      return settle();
-    }
-    first += wanted;
+    first += whole;
+    outcome.readUpTo = first;
+    // The rest of the block is not in the cache, or the file ends in it.
+    if (static_cast<size_t>(got) < bytes) return;
   }
-  outcome.done = true;
 }
 
 // The ranges of whole blocks from record `first` on, as even as the blocks allow; the last runs
@@ -129,25 +129,29 @@ class Descriptor {
 
 }  // namespace
 
-RangedSearch SearchInRanges(const std::string& hostPath, int64_t fileSize, int64_t firstRecordNo,
-                            std::string_view name, int ranges, size_t blockRecords) {
+ResultCode SearchInRanges(const std::string& hostPath, int64_t fileSize, int64_t firstRecordNo,
+                          std::string_view name, int ranges, size_t blockRecords,
+                          const ReadRecordsOn& readOn, int64_t& foundAt) {
+  foundAt = -1;
   if (const int err = InjectedFileFault(FileOp::kRead); err != 0) {
-    return {.error = DosErrorFromErrno(err, IoDirection::kRead)};
+    return DosErrorFromErrno(err, IoDirection::kRead);
   }
-  const RangedSearch fromTheStart{.resumeAt = firstRecordNo};
+  bool endOfFile = false;
   const Descriptor file(hostPath);
-  if (file.get() < 0) return fromTheStart;
+  if (file.get() < 0) return readOn(firstRecordNo, kToTheEnd, foundAt, endOfFile);
 
+  blockRecords = std::max<size_t>(1, blockRecords);
   const int64_t records = std::max<int64_t>(0, fileSize / kRecordBytes - firstRecordNo);
   const std::vector<Range> cut =
-      CutIntoRanges(firstRecordNo, records, std::max(1, ranges), std::max<size_t>(1, blockRecords));
-  const size_t blockBytes = std::max<size_t>(1, blockRecords) * UserRecord::kSize;
+      CutIntoRanges(firstRecordNo, records, std::max(1, ranges), blockRecords);
+  const size_t blockBytes = blockRecords * UserRecord::kSize;
   const std::unique_ptr<uint8_t[]> buffers(new uint8_t[cut.size() * blockBytes]);
   std::vector<RangeOutcome> outcomes(cut.size());
-  Settled settled(static_cast<int>(cut.size()));
+  for (size_t i = 0; i < cut.size(); ++i) outcomes[i].readUpTo = cut[i].begin;
+  FirstFound firstFound(static_cast<int>(cut.size()));
   const auto search = [&](size_t i) {
-    SearchRange(file.get(), cut[i], name, std::max<size_t>(1, blockRecords),
-                buffers.get() + i * blockBytes, static_cast<int>(i), settled, outcomes[i]);
+    SearchRange(file.get(), cut[i], name, blockRecords, buffers.get() + i * blockBytes,
+                static_cast<int>(i), firstFound, outcomes[i]);
   };
   {
     std::vector<std::jthread> threads;
@@ -155,10 +159,7 @@ RangedSearch SearchInRanges(const std::string& hostPath, int64_t fileSize, int64
       try {
         threads.emplace_back(search, i);
       } catch (const std::system_error&) {
-        // No thread for this range: reading record by record takes the search on from it.
-        outcomes[i] = {.done = true, .stoppedAt = cut[i].begin};
-        settled.By(static_cast<int>(i));
-        break;
+        break;  // the ranges left without a thread are read the ordinary way
       }
     }
     search(0);
@@ -166,13 +167,17 @@ RangedSearch SearchInRanges(const std::string& hostPath, int64_t fileSize, int64
 
   for (size_t i = 0; i < cut.size(); ++i) {
     const RangeOutcome& outcome = outcomes[i];
-    if (!outcome.done) return {.resumeAt = cut[i].begin};
-    if (outcome.foundAt >= 0) return {.foundAt = outcome.foundAt};
-    if (outcome.stoppedAt >= 0) return {.resumeAt = outcome.stoppedAt};
+    if (outcome.foundAt >= 0) {
+      foundAt = outcome.foundAt;
+      return ResultCode::Success();
+    }
+    if (outcome.readUpTo < cut[i].end) {
+      const ResultCode rc = readOn(outcome.readUpTo, cut[i].end, foundAt, endOfFile);
+      if (!rc.ok() || foundAt >= 0 || endOfFile) return rc;
+    }
   }
-  return {};
+  return ResultCode::Success();
 }
-
 int RangesWorthFor(int64_t bytes) {
   const auto processors = static_cast<int64_t>(std::thread::hardware_concurrency());
   const int64_t ranges = std::min<int64_t>(

@@ -5,22 +5,30 @@
 // the most of a per-caller run; a few processors copying a range each take a fraction of it.
 // The records from the search's start on are cut into ranges of whole blocks, and each range is
 // read by a thread of its own (the calling thread takes the first), block after block, with
-// plain reads of one descriptor of the file opened for the search; the ranges' answers are then
-// taken in file order, so that the answer is the one reading record by record gives: the first
-// record holding the name.
+// plain reads of one descriptor of the file opened for the search. Their answers are then taken
+// in file order, so that the answer is the one reading record by record gives: the first record
+// holding the name.
 //
-// The reads are made outside SharedFile, whose fault hook serves one thread: the search asks
-// the hook once, on the calling thread before it reads, as one read operation of the whole
-// search, and a fault answers that read's error. Where the search cannot vouch for what it read
-// it says where reading record by record must go on: from the start of the first range whose
-// read failed or came up short before the range's end (the file shrank while it was read), or
-// from the search's start when the file cannot be opened or no thread can be had. The last range
-// reads on to the end of the file, however far it has grown; a trailing piece shorter than a
-// record is no user. A range behind the one that settles the answer stops at its next block.
+// The ranged reads take only what the page cache holds (RWF_NOWAIT, where the file system knows
+// it): a file that must come from the disk is read in one sweep, not in as many places at once
+// as there are ranges, which a rotating disk would answer with a seek for every block. Whatever
+// a range did not read (a block that is not in the cache, a read that failed, came up short or
+// found the file shorter than at the start, a range without a thread, a file the search cannot
+// open) is read record by record by `readOn`, on the calling thread, before the ranges behind
+// it are taken; and when `readOn` reaches the end of the file there, that is the end of the
+// search. The last range reads on to the end of the file, however far it has grown, and hands
+// the end itself to `readOn`, so that a trailing piece shorter than a record is read as the
+// records before it are.
+//
+// The ranged reads are made outside SharedFile, whose fault hook serves one thread: the search
+// asks the hook once, on the calling thread before it reads, as one read operation of the whole
+// search, and a fault answers that read's error. What `readOn` reads passes the hook as its own
+// reads do. A range behind one holding the name stops at its next block.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,23 +36,22 @@
 
 namespace kivo {
 
-// Where a ranged search leaves the search for a name.
-struct RangedSearch {
-  ResultCode error = ResultCode::Success();  // the fault hook's answer for the search's read
-  // Without an error: the first record from the search's start that holds the name (-1 when
-  // none does, or when resumeAt is set).
-  int64_t foundAt = -1;
-  // Without an error: -1 when foundAt is the answer; otherwise the record from which reading
-  // record by record goes on (the records before it, from the search's start, hold other names).
-  int64_t resumeAt = -1;
-};
+// Reads the records [first, end) in file order the ordinary way (end INT64_MAX: to the end of
+// the file), stopping at the first one holding the name: answers 0 or the DOS error of a failed
+// read, with `foundAt` that record (or -1) and `endOfFile` true when the whole records ran out
+// before `end`.
+using ReadRecordsOn =
+    std::function<ResultCode(int64_t first, int64_t end, int64_t& foundAt, bool& endOfFile)>;
 
 // Searches the file at `hostPath`, `fileSize` bytes long as the search starts, from record
 // `firstRecordNo` on for the first record whose name equals `name` exactly, in `ranges` ranges
-// (at least 1) of blocks of `blockRecords` records (at least 1).
-[[nodiscard]] RangedSearch SearchInRanges(const std::string& hostPath, int64_t fileSize,
-                                          int64_t firstRecordNo, std::string_view name, int ranges,
-                                          size_t blockRecords);
+// (at least 1) of blocks of `blockRecords` records (at least 1). Answers 0 with `foundAt` that
+// record (-1 when no record holds the name), or the DOS error of the search's read or of a read
+// by `readOn`.
+[[nodiscard]] ResultCode SearchInRanges(const std::string& hostPath, int64_t fileSize,
+                                        int64_t firstRecordNo, std::string_view name, int ranges,
+                                        size_t blockRecords, const ReadRecordsOn& readOn,
+                                        int64_t& foundAt);
 
 // The number of ranges worth cutting `bytes` bytes of records into: one for each processor of
 // the machine, up to kMaxRangedSearchThreads, and no more than leaves each range at least
