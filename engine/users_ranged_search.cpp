@@ -1,6 +1,7 @@
 #include "engine/users_ranged_search.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -179,7 +180,12 @@ ResultCode SearchInRanges(const std::string& hostPath, int64_t fileSize, int64_t
   return ResultCode::Success();
 }
 int RangesWorthFor(int64_t bytes) {
-  const auto processors = static_cast<int64_t>(std::thread::hardware_concurrency());
+  // The processors this process may run on (a cpuset or `taskset` may allow fewer than the
+  // machine has).
+  cpu_set_t allowed;
+  const int64_t processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                                 ? CPU_COUNT(&allowed)
+                                 : static_cast<int64_t>(std::thread::hardware_concurrency());
   const int64_t ranges = std::min<int64_t>(
       {processors, kMaxRangedSearchThreads, std::max<int64_t>(0, bytes) / kMinRangedSearchBytes});
   return static_cast<int>(std::max<int64_t>(1, ranges));

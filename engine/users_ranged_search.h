@@ -53,8 +53,8 @@ using ReadRecordsOn =
                                         size_t blockRecords, const ReadRecordsOn& readOn,
                                         int64_t& foundAt);
 
-// The number of ranges worth cutting `bytes` bytes of records into: one for each processor of
-// the machine, up to kMaxRangedSearchThreads, and no more than leaves each range at least
+// The number of ranges worth cutting `bytes` bytes of records into: one for each processor the
+// process may run on, up to kMaxRangedSearchThreads, and no more than leaves each range at least
 // kMinRangedSearchBytes. Fewer than 2 means a ranged search is not worth its threads.
 inline constexpr int kMaxRangedSearchThreads = 8;
 inline constexpr int64_t kMinRangedSearchBytes = int64_t{4} << 20;
