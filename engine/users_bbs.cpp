@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/engine_log.h"
 #include "engine/fatal_error.h"
+#include "engine/users_ranged_search.h"
 #include "platform/dos_error.h"
 #include "platform/error_words.h"
 #include "platform/runtime_error.h"
@@ -13,9 +15,8 @@ namespace kivo {
 
 namespace {
 
-// Records read at once by a scan: about 64 KB, so that a lookup near the end of a large user
-// file costs little more than copying the file.
-constexpr size_t kBlockRecords = 64;
+constexpr int64_t kRecordBytes = static_cast<int64_t>(UserRecord::kSize);
+constexpr int64_t kToTheEnd = std::numeric_limits<int64_t>::max();
 
 constexpr size_t kUsersPathLimit = 100;
 
@@ -66,33 +67,69 @@ ResultCode UsersFile::Write(int64_t recordNo, const UserRecord& record) {
 
 ResultCode UsersFile::ForEach(int64_t firstRecordNo,
                               const std::function<bool(int64_t, const UserRecord&)>& visit) {
+  bool endOfFile = false;
+  return VisitRecords(firstRecordNo, kToTheEnd, visit, endOfFile);
+}
+
+ResultCode UsersFile::VisitRecords(int64_t firstRecordNo, int64_t endRecordNo,
+                                   const std::function<bool(int64_t, const UserRecord&)>& visit,
+                                   bool& endOfFile) {
+  endOfFile = false;
   if (firstRecordNo < 0) firstRecordNo = 0;
   std::vector<uint8_t> block(kBlockRecords * UserRecord::kSize);
   int64_t recordNo = firstRecordNo;
   if (ResultCode rc = file_.Seek(static_cast<uint64_t>(recordNo) * UserRecord::kSize); !rc.ok()) {
     return rc;
   }
-  for (;;) {
+  while (recordNo < endRecordNo) {
+    const int64_t records =
+        std::min<int64_t>(static_cast<int64_t>(kBlockRecords), endRecordNo - recordNo);
+    const size_t wanted = static_cast<size_t>(records) * UserRecord::kSize;
     size_t got = 0;
-    if (ResultCode rc = file_.Read(block.data(), block.size(), got); !rc.ok()) return rc;
+    if (ResultCode rc = file_.Read(block.data(), wanted, got); !rc.ok()) return rc;
     const size_t whole = got / UserRecord::kSize;
     for (size_t i = 0; i < whole; ++i, ++recordNo) {
       const UserRecord record(block.data() + i * UserRecord::kSize, UserRecord::kSize);
       if (!visit(recordNo, record)) return ResultCode::Success();
     }
     // A short block is the end of the file; bytes of a partial record there are no user.
-    if (got < block.size()) return ResultCode::Success();
+    if (got < wanted) {
+      endOfFile = true;
+      break;
+    }
   }
+  return ResultCode::Success();
 }
 
 ResultCode UsersFile::Find(std::string_view name, int64_t& recordNo, UserRecord& record) {
   recordNo = -1;
-  return ForEach(0, [&](int64_t n, const UserRecord& candidate) {
+  const auto match = [&](int64_t n, const UserRecord& candidate) {
     if (!candidate.NameEquals(name)) return true;
     recordNo = n;
     std::memcpy(record.data(), candidate.data(), UserRecord::kSize);
     return false;
-  });
+  };
+  bool endOfFile = false;
+  if (ResultCode rc = VisitRecords(0, kSearchHeadRecords, match, endOfFile);
+      !rc.ok() || recordNo >= 0 || endOfFile) {
+    return rc;
+  }
+  const int64_t size = file_.Size();
+  const int ranges = RangesWorthFor(size - kSearchHeadRecords * kRecordBytes);
+  if (ranges < 2) return VisitRecords(kSearchHeadRecords, kToTheEnd, match, endOfFile);
+
+  const ReadRecordsOn readOn = [&](int64_t first, int64_t end, int64_t& foundAt, bool& atEnd) {
+    const ResultCode rc = VisitRecords(first, end, match, atEnd);
+    foundAt = recordNo;
+    return rc;
+  };
+  int64_t foundAt = -1;
+  const ResultCode rc = SearchInRanges(file_.hostPath(), size, kSearchHeadRecords, name, ranges,
+                                       kBlockRecords, readOn, foundAt);
+  if (!rc.ok() || foundAt < 0 || recordNo == foundAt) return rc;
+  // A ranged read found it: the record is read, and taken, the ordinary way (from there on,
+  // should it no longer hold the name).
+  return VisitRecords(foundAt, kToTheEnd, match, endOfFile);
 }
 
 ResultCode UsersFile::Close() {

@@ -98,6 +98,14 @@ std::string UsersBbsPath(std::string_view msgBaseDirectory);
 
 class UsersFile {
  public:
+  // Records read at once: about 64 KB, so that a lookup near the end of a large user file costs
+  // little more than copying the file.
+  static constexpr size_t kBlockRecords = 64;
+  // The records Find reads block by block before it searches the rest of a large file in
+  // ranges: a caller near the start of the file is found without a thread.
+  static constexpr int64_t kSearchHeadRecords = 1024;
+  static_assert(kSearchHeadRecords % static_cast<int64_t>(kBlockRecords) == 0);
+
   UsersFile() = default;
   UsersFile(const UsersFile&) = delete;
   UsersFile& operator=(const UsersFile&) = delete;
@@ -126,11 +134,23 @@ class UsersFile {
   // Finds the first record whose name equals `name` exactly. Answers 0 with `recordNo` set
   // (-1 when nobody has the name) and `record` holding the match, or the DOS error of a failed
   // read.
+  //
+  // The first kSearchHeadRecords records are read block by block as ForEach reads them. The
+  // rest of a file large enough to be worth it, on a machine with more than one processor, is
+  // searched by several threads at once (engine/users_ranged_search.h, which says how its reads
+  // pass the fault hook); what they leave unread, and the record they find, are read block by
+  // block here. The answer is the one of reading record by record.
   [[nodiscard]] ResultCode Find(std::string_view name, int64_t& recordNo, UserRecord& record);
 
   [[nodiscard]] ResultCode Close();
 
  private:
+  // ForEach over the records [firstRecordNo, endRecordNo); `endOfFile` tells whether the whole
+  // records ran out before `endRecordNo` (and before `visit` answered false).
+  [[nodiscard]] ResultCode VisitRecords(
+      int64_t firstRecordNo, int64_t endRecordNo,
+      const std::function<bool(int64_t, const UserRecord&)>& visit, bool& endOfFile);
+
   SharedFile file_;
 };
 
