@@ -32,9 +32,11 @@ ResultCode RunLock::Acquire(std::string_view dosPath, std::string_view holderTex
     CurrentClock().Pause(kRunLockPollInterval);
   }
   // Who holds the lock is only shown to waiting runs, so a failure to say it is no failure.
-  if (file.Truncate(0).ok() && file.Seek(0).ok()) {
-    const std::string line = std::string(holderText) + "\r\n";
-    (void)file.Write(line.data(), line.size());
+  // The line is written over the last holder's and the file then cut to its length: the same
+  // bytes as emptying the file first, without freeing and allocating its block on every run.
+  const std::string line = std::string(holderText) + "\r\n";
+  if (file.Seek(0).ok() && file.Write(line.data(), line.size()).ok()) {
+    (void)file.Truncate(line.size());
   }
   file_ = std::move(file);
   return ResultCode::Success();
