@@ -280,32 +280,40 @@ ResultCode JamArea::WriteMessage() {
     return msgbase::kLockRefused;
   }
   // Whatever a writer that died in its save left is repaired first (jam_repair.h).
-  ResultCode result = RepairInterruptedSave({jhr_, jdx_}, baseHeader_.view());
+  ResultCode result = RepairInterruptedSave({jhr_, jdt_, jdx_}, baseHeader_.view());
   const OwnedRecord<BaseHeader> before = baseHeader_;
   int64_t sizes[3] = {-1, -1, -1};
+  // The writes go in the order of jam_repair.h (the text, the header, the base header with the
+  // counters raised, the index record that makes the message), so that a writer killed between
+  // two of them leaves what the repair cuts. One commit of the three files follows: a power
+  // cut before it has ended may leave any part of the writes on disk, and the repair takes
+  // every such part back too. A commit that fails is a failed save like a failed write, and is
+  // undone the same way.
   if (result.ok()) result = AppendMessage(sizes);
-  // The text and the header reach the disk (in one commit) before the counters that count
-  // them, and those before the index record that makes the message; a commit that fails is a
-  // failed save like a failed write, and is undone the same way.
-  if (result.ok()) {
-    SharedFile* const appended[] = {&jdt_, &jhr_};
-    result = CommitTogether(appended);
-  }
   bool headerTried = false;
   if (result.ok()) {
     baseHeader_->setActiveMsgs(baseHeader_->activeMsgs() + 1);
     baseHeader_->setModCounter(baseHeader_->modCounter() + 1);
     headerTried = true;
     result = WriteBaseHeader();
-    if (result.ok()) result = jhr_.Commit();
   }
   if (result.ok()) result = AppendIndexRecord(sizes);
-  if (result.ok()) result = jdx_.Commit();
+  if (result.ok()) {
+    SharedFile* const written[] = {&jdt_, &jhr_, &jdx_};
+    result = CommitTogether(written);
+  }
   if (!result.ok() && sizes[kJhr] >= 0) {
     // The counters must count what the files hold: the message goes again, and a base header
-    // written already is put back as it was found.
+    // written already is put back as it was found. Its commit is tried, but the files as they
+    // read are what counts here: should a power cut bring back counters of the save all the same,
+    // the next process's first repair of the base counts them afresh (jam_repair.h).
     baseHeader_ = before;
-    UndoAppend(sizes, !headerTried || (WriteBaseHeader().ok() && jhr_.Commit().ok()));
+    bool countersAsFound = !headerTried;
+    if (headerTried && WriteBaseHeader().ok()) {
+      countersAsFound = true;
+      (void)jhr_.Commit();
+    }
+    UndoAppend(sizes, countersAsFound);
   }
   ReleaseLock();
   text_.Reset();

@@ -7,19 +7,20 @@
 // the address subfields. A missing base is never created: the open answers 2.
 //
 // The update lock is byte 0 of ".JHR", the same byte jamlib-based tossers and readers lock;
-// message numbers and file offsets are taken only while it is held. A save writes the text and
-// the header, commits them together (platform/commit_together.h), writes the base header with
-// its counters raised, commits it, and
-// writes the index record last, committed: the index record makes the message. A save that
+// message numbers and file offsets are taken only while it is held. A save writes the text, the
+// header, the base header with its counters raised and the index record last (the index record
+// makes the message), and then commits the three files in one commit
+// (platform/commit_together.h); it answers 0 only once all three are on disk. A save that
 // fails after it started appending truncates the three files back to their sizes before the
 // save, puts the base header back as it was and releases the lock; a failed commit fails the
 // save like a failed write. When even the base header cannot be put back (no write succeeds
 // any more), the unnamed header stays behind for the next writer's repair.
 //
-// A writer can die at any moment of its save (a kill, a power cut): the next writer, under the
-// lock and before it appends, repairs what an interrupted save left (jam_repair.h), so every
-// earlier message stays whole, the interrupted one is either whole or gone, and the numbers go
-// on without repeating one.
+// A writer can die at any moment of its save: a kill leaves a beginning of the order of writes,
+// a power cut before the commit has ended any part of them. The next writer, under the lock
+// and before it appends, repairs what an interrupted save left (jam_repair.h), so every earlier
+// message stays whole, the interrupted one is either whole or gone, the numbers go on without
+// repeating one and the active count counts what the index holds.
 //
 // Texts longer than 4000 characters are kept in a temporary file in the current directory
 // while they are built (see JamText); the file is deleted after the save, whatever its outcome.

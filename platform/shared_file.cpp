@@ -300,6 +300,16 @@ bool SharedFile::StillNamed() const {
   return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_nlink > 0;
 }
 
+ResultCode SharedFile::GetIdentity(uint64_t& device, uint64_t& inode) const {
+  device = inode = 0;
+  if (fd_ < 0) return dos::kInvalidHandle;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return FailErrno(errno, kRead);
+  device = static_cast<uint64_t>(st.st_dev);
+  inode = static_cast<uint64_t>(st.st_ino);
+  return ResultCode::Success();
+}
+
 ResultCode SharedFile::Lock(uint32_t start, uint32_t length) {
   if (fd_ < 0) return dos::kInvalidHandle;
   if (length == 0) return ResultCode::Success();

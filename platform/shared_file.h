@@ -70,6 +70,9 @@ class SharedFile {
   // Whether the file still has a name in a directory: false once it was deleted (by anybody)
   // since it was opened, or when it is not open.
   bool StillNamed() const;
+  // The identity of the open file, its device and inode: another file renamed into its place
+  // has another one. 0, or the DOS error of the query.
+  [[nodiscard]] ResultCode GetIdentity(uint64_t& device, uint64_t& inode) const;
 
   // Locks bytes [start, start + length): retried while refused; answers 0 or the DOS error
   // (33 when every retry was refused). The file must be open for writing. Locking the same bytes
