@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -23,9 +22,9 @@ constexpr int64_t kIndexSize = static_cast<int64_t>(IndexRecord::kSize);
 constexpr size_t kRecordsPerRead = 8192;
 constexpr size_t kHeaderBytesPerRead = 64 * 1024;
 
-// The bases (device and inode of their ".JHR") whose active count this process has counted.
-std::set<std::pair<uint64_t, uint64_t>>& CountedBases() {
-  static std::set<std::pair<uint64_t, uint64_t>> counted;
+// The bases (the identity of their ".JHR") whose active count this process has counted.
+std::set<FileIdentity>& CountedBases() {
+  static std::set<FileIdentity> counted;
   return counted;
 }
 
@@ -222,8 +221,8 @@ ResultCode RepairInterruptedSave(const JamBaseFiles& files, BaseHeader& baseHead
   if (ResultCode r = files.jhr.GetSize(sizes.jhr); !r.ok()) return r;
   if (ResultCode r = files.jdt.GetSize(sizes.jdt); !r.ok()) return r;
   if (ResultCode r = files.jdx.GetSize(sizes.jdx); !r.ok()) return r;
-  std::pair<uint64_t, uint64_t> identity;
-  if (ResultCode r = files.jhr.GetIdentity(identity.first, identity.second); !r.ok()) return r;
+  FileIdentity identity;
+  if (ResultCode r = files.jhr.GetIdentity(identity); !r.ok()) return r;
 
   HeaderReader headers(files.jhr, sizes.jhr, MessageHeader::kSize);
   int64_t records = 0, jdxKeep = 0, jhrKeep = 0;

@@ -34,14 +34,15 @@
 //    the end of the file by an editor), is never cut.
 // 3. The active count is counted afresh from the headers the index names (deleted ones not
 //    counted) when anything was cut, and otherwise the first time this process repairs the
-//    base (known by the identity of its ".JHR", device and inode). A wrong count with nothing
-//    to cut is left only by a power cut, which ends this process as well: a base this process
-//    has counted once, and saved into since, needs no second count, so the full count costs
-//    one pass per base and process, not one per save. (The active count differing from the
-//    number of index records does not tell it apart: with one deleted message, a count one too
-//    high equals the number of records.) When anything was cut or the count differs, the
-//    active count is set, the modification counter raised and the base header written back,
-//    committed; a count that finds the counter right writes nothing.
+//    base (known by the identity of its ".JHR": device, inode and birth time). A wrong count
+//    with nothing to cut is left only by a power cut (our writer killed with the counters
+//    raised leaves the header its index record would name, which step 2 cuts), and a power cut ends
+//    this process too: once this process has counted a base, its own saves and the repairs keep the
+//    count right, so the full count costs one pass per base and process, not one per save.
+//    Comparing the active count with the number of index records cannot stand in for it: after
+//    another program deleted one message, a count one too high equals that number. When anything
+//    was cut or the count differs, the active count is set, the modification counter raised and the
+//    base header written back, committed; a count that finds the counter right writes nothing.
 // The counters are written before anything is cut, so that a repair killed half way leaves
 // what the next repair needs to see. Orphaned text stays where it is. Nothing but what an
 // interrupted save appended is removed, and the files keep the layout every reader expects.

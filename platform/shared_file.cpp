@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -300,13 +301,19 @@ bool SharedFile::StillNamed() const {
   return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_nlink > 0;
 }
 
-ResultCode SharedFile::GetIdentity(uint64_t& device, uint64_t& inode) const {
-  device = inode = 0;
+ResultCode SharedFile::GetIdentity(FileIdentity& identity) const {
+  identity = FileIdentity{};
   if (fd_ < 0) return dos::kInvalidHandle;
-  struct stat st;
-  if (fstat(fd_, &st) != 0) return FailErrno(errno, kRead);
-  device = static_cast<uint64_t>(st.st_dev);
-  inode = static_cast<uint64_t>(st.st_ino);
+  struct statx st {};
+  if (statx(fd_, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) {
+    return FailErrno(errno, kRead);
+  }
+  identity.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  identity.inode = st.stx_ino;
+  if ((st.stx_mask & STATX_BTIME) != 0) {
+    identity.bornNs = static_cast<int64_t>(st.stx_btime.tv_sec) * 1'000'000'000 +
+                      static_cast<int64_t>(st.stx_btime.tv_nsec);
+  }
   return ResultCode::Success();
 }
 
