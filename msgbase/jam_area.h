@@ -51,6 +51,8 @@
 
 namespace kivo {
 
+struct JamFileSizes;  // msgbase/jam_repair.h
+
 class JamArea final : public MessageArea {
  public:
   static constexpr size_t kPathCapacity = 124;
@@ -106,13 +108,13 @@ class JamArea final : public MessageArea {
   // Adds a subfield to `area` (of `length` bytes used) unless it would reach 4000 bytes.
   static void AddSubfield(std::array<uint8_t, kSubfieldArea>& area, size_t& length, uint16_t id,
                           std::string_view value);
-  // Under the lock: appends the text and the header; `sizes` receives each file's size before.
-  ResultCode AppendMessage(int64_t (&sizes)[3]);
-  // Then the index record of the header appended at sizes[.JHR].
-  ResultCode AppendIndexRecord(const int64_t (&sizes)[3]);
+  // Under the lock, after the repair: appends the text and the header to the files of `sizes`.
+  ResultCode AppendMessage(const JamFileSizes& sizes);
+  // Then the index record of the header appended at sizes.jhr.
+  ResultCode AppendIndexRecord(const JamFileSizes& sizes);
   // Puts the three files back to `sizes`; the header and the text only when the base header
   // holds the counters as they were found (`countersAsFound`).
-  void UndoAppend(const int64_t (&sizes)[3], bool countersAsFound);
+  void UndoAppend(const JamFileSizes& sizes, bool countersAsFound);
 
   std::string basePath_;
   SharedFile jhr_;

@@ -112,15 +112,10 @@ ResultCode ReadIndexRecord(SharedFile& jdx, int64_t recordNo, OwnedRecord<IndexR
   return r;
 }
 
-// The sizes of the three files as the repair found them.
-struct FileSizes {
-  int64_t jhr = 0, jdt = 0, jdx = 0;
-};
-
 // Step 1: a piece of an index record, and a last record that names no whole header or one
 // whose text is not whole. Sets `records` to the index records that stay and `keep` to the
 // bytes of ".JDX" they take.
-ResultCode PlanIndexCut(const JamBaseFiles& files, HeaderReader& headers, const FileSizes& sizes,
+ResultCode PlanIndexCut(const JamBaseFiles& files, HeaderReader& headers, const JamFileSizes& sizes,
                         int64_t& records, int64_t& keep) {
   records = sizes.jdx / kIndexSize;
   keep = records * kIndexSize;
@@ -216,8 +211,9 @@ ResultCode CountActive(const JamBaseFiles& files, int64_t jhrSize, int64_t recor
 
 }  // namespace
 
-ResultCode RepairInterruptedSave(const JamBaseFiles& files, BaseHeader& baseHeader) {
-  FileSizes sizes;
+ResultCode RepairInterruptedSave(const JamBaseFiles& files, BaseHeader& baseHeader,
+                                 JamFileSizes& sizes) {
+  sizes = JamFileSizes{};
   if (ResultCode r = files.jhr.GetSize(sizes.jhr); !r.ok()) return r;
   if (ResultCode r = files.jdt.GetSize(sizes.jdt); !r.ok()) return r;
   if (ResultCode r = files.jdx.GetSize(sizes.jdx); !r.ok()) return r;
@@ -247,8 +243,14 @@ ResultCode RepairInterruptedSave(const JamBaseFiles& files, BaseHeader& baseHead
     if (r.ok()) r = files.jhr.Write(baseHeader.bytes().data(), BaseHeader::kSize);
     if (r.ok()) r = files.jhr.Commit();
   }
-  if (r.ok() && jdxKeep != sizes.jdx) r = files.jdx.Truncate(static_cast<uint64_t>(jdxKeep));
-  if (r.ok() && jhrKeep != sizes.jhr) r = files.jhr.Truncate(static_cast<uint64_t>(jhrKeep));
+  if (r.ok() && jdxKeep != sizes.jdx) {
+    r = files.jdx.Truncate(static_cast<uint64_t>(jdxKeep));
+    if (r.ok()) sizes.jdx = jdxKeep;
+  }
+  if (r.ok() && jhrKeep != sizes.jhr) {
+    r = files.jhr.Truncate(static_cast<uint64_t>(jhrKeep));
+    if (r.ok()) sizes.jhr = jhrKeep;
+  }
   if (r.ok()) CountedBases().insert(identity);
   return r;
 }

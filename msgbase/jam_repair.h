@@ -32,17 +32,17 @@
 //    headers (no interrupted save leaves them; a tool that rebuilds a lost index may want
 //    them). A header that an index slot names, or could name (a deleted message, one moved to
 //    the end of the file by an editor), is never cut.
-// 3. The active count is counted afresh from the headers the index names (deleted ones not
-//    counted) when anything was cut, and otherwise the first time this process repairs the
-//    base (known by the identity of its ".JHR": device, inode and birth time). A wrong count
-//    with nothing to cut is left only by a power cut (our writer killed with the counters
-//    raised leaves the header its index record would name, which step 2 cuts), and a power cut ends
-//    this process too: once this process has counted a base, its own saves and the repairs keep the
-//    count right, so the full count costs one pass per base and process, not one per save.
-//    Comparing the active count with the number of index records cannot stand in for it: after
-//    another program deleted one message, a count one too high equals that number. When anything
-//    was cut or the count differs, the active count is set, the modification counter raised and the
-//    base header written back, committed; a count that finds the counter right writes nothing.
+// 3. The active count is counted afresh from the headers the index names (deleted ones not counted)
+//    when anything was cut, and otherwise the first time this process repairs the base (known by
+//    the identity of its ".JHR": device, inode and birth time). A wrong count with nothing to cut
+//    is left only by a power cut (our writer killed with the counters raised leaves the header its
+//    index record would name, which step 2 cuts), and a power cut ends this process too: once this
+//    process has counted a base, its own saves and the repairs keep the count right, so the full
+//    count costs one pass per base and process, not one per save. Comparing the active count with
+//    the number of index records cannot stand in for it: after another program deleted one message,
+//    a count one too high equals that number. When anything was cut or the count differs, the
+//    active count is set, the modification counter raised and the base header written back,
+//    committed; a count that finds the counter right writes nothing.
 // The counters are written before anything is cut, so that a repair killed half way leaves
 // what the next repair needs to see. Orphaned text stays where it is. Nothing but what an
 // interrupted save appended is removed, and the files keep the layout every reader expects.
@@ -62,11 +62,17 @@ struct JamBaseFiles {
   SharedFile& jdx;
 };
 
+// The sizes of a base's files, in bytes.
+struct JamFileSizes {
+  int64_t jhr = 0, jdt = 0, jdx = 0;
+};
+
 // Repairs what an interrupted save left (see the header comment), with `baseHeader` the base
-// header just read under the lock, which it updates when it writes one back. Answers 0, or the
+// header just read under the lock, which it updates when it writes one back, and `sizes`
+// receiving the files' sizes after the repair (what the save appends to). Answers 0, or the
 // DOS error of a failed read, cut or write; the base counts as counted by this process only
 // once a repair of it has answered 0.
 [[nodiscard]] ResultCode RepairInterruptedSave(const JamBaseFiles& files,
-                                               jam::BaseHeader& baseHeader);
+                                               jam::BaseHeader& baseHeader, JamFileSizes& sizes);
 
 }  // namespace kivo
