@@ -10,6 +10,7 @@
 // differs from the number of index records before any power cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
