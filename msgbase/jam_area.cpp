@@ -17,8 +17,6 @@ using jam::IndexRecord;
 using jam::MessageHeader;
 using jam::SubfieldHead;
 
-enum { kJhr, kJdt, kJdx };
-
 constexpr uint32_t kLockStart = 0;
 constexpr uint32_t kLockLength = 1;
 
@@ -280,44 +278,49 @@ ResultCode JamArea::WriteMessage() {
     return msgbase::kLockRefused;
   }
   // Whatever a writer that died in its save left is repaired first (jam_repair.h).
-  ResultCode result = RepairInterruptedSave({jhr_, jdx_}, baseHeader_.view());
+  JamFileSizes sizes;
+  ResultCode result = RepairInterruptedSave({jhr_, jdt_, jdx_}, baseHeader_.view(), sizes);
   const OwnedRecord<BaseHeader> before = baseHeader_;
-  int64_t sizes[3] = {-1, -1, -1};
+  const bool appending = result.ok();
+  // The writes go in the order of jam_repair.h (the text, the header, the base header with the
+  // counters raised, the index record that makes the message), so that a writer killed between
+  // two of them leaves what the repair cuts. One commit of the three files follows: a power
+  // cut before it has ended may leave any part of the writes on disk, and the repair takes
+  // every such part back too. A commit that fails is a failed save like a failed write, and is
+  // undone the same way.
   if (result.ok()) result = AppendMessage(sizes);
-  // The text and the header reach the disk (in one commit) before the counters that count
-  // them, and those before the index record that makes the message; a commit that fails is a
-  // failed save like a failed write, and is undone the same way.
-  if (result.ok()) {
-    SharedFile* const appended[] = {&jdt_, &jhr_};
-    result = CommitTogether(appended);
-  }
   bool headerTried = false;
   if (result.ok()) {
     baseHeader_->setActiveMsgs(baseHeader_->activeMsgs() + 1);
     baseHeader_->setModCounter(baseHeader_->modCounter() + 1);
     headerTried = true;
     result = WriteBaseHeader();
-    if (result.ok()) result = jhr_.Commit();
   }
   if (result.ok()) result = AppendIndexRecord(sizes);
-  if (result.ok()) result = jdx_.Commit();
-  if (!result.ok() && sizes[kJhr] >= 0) {
+  if (result.ok()) {
+    SharedFile* const written[] = {&jdt_, &jhr_, &jdx_};
+    result = CommitTogether(written);
+  }
+  if (!result.ok() && appending) {
     // The counters must count what the files hold: the message goes again, and a base header
-    // written already is put back as it was found.
+    // written already is put back as it was found. Its commit is tried, but the files as they
+    // read are what counts here: should a power cut bring back counters of the save all the same,
+    // the next process's first repair of the base counts them afresh (jam_repair.h).
     baseHeader_ = before;
-    UndoAppend(sizes, !headerTried || (WriteBaseHeader().ok() && jhr_.Commit().ok()));
+    bool countersAsFound = !headerTried;
+    if (headerTried && WriteBaseHeader().ok()) {
+      countersAsFound = true;
+      (void)jhr_.Commit();
+    }
+    UndoAppend(sizes, countersAsFound);
   }
   ReleaseLock();
   text_.Reset();
   return result;
 }
 
-ResultCode JamArea::AppendMessage(int64_t (&sizes)[3]) {
-  SharedFile* files[3] = {&jhr_, &jdt_, &jdx_};
-  for (int i : {kJhr, kJdt, kJdx}) {
-    if (ResultCode r = files[i]->GetSize(sizes[i]); !r.ok()) return r;
-  }
-  if (sizes[kJdx] % static_cast<int64_t>(IndexRecord::kSize) != 0) {
+ResultCode JamArea::AppendMessage(const JamFileSizes& sizes) {
+  if (sizes.jdx % static_cast<int64_t>(IndexRecord::kSize) != 0) {
     return msgbase::kInconsistentBase;
   }
 
@@ -340,17 +343,17 @@ ResultCode JamArea::AppendMessage(int64_t (&sizes)[3]) {
   if (dest_ != FidoAddress{}) AddSubfield(area, length, sf::kDAddress, FormatFidoAddress(dest_));
   if (orig_ != FidoAddress{}) AddSubfield(area, length, sf::kOAddress, FormatFidoAddress(orig_));
 
-  const uint64_t headerEnd = static_cast<uint64_t>(sizes[kJhr]) + MessageHeader::kSize + length;
-  const uint64_t textEnd = static_cast<uint64_t>(sizes[kJdt]) + text_.length();
+  const uint64_t headerEnd = static_cast<uint64_t>(sizes.jhr) + MessageHeader::kSize + length;
+  const uint64_t textEnd = static_cast<uint64_t>(sizes.jdt) + text_.length();
   if (headerEnd > UINT32_MAX || textEnd > UINT32_MAX) return msgbase::kTextFileFull;
 
   header_->setSubfieldLen(static_cast<uint32_t>(length));
-  header_->setTextOffset(static_cast<uint32_t>(sizes[kJdt]));
+  header_->setTextOffset(static_cast<uint32_t>(sizes.jdt));
   header_->setTextLen(text_.length());
   header_->setMessageNumber(baseHeader_->baseMsgNum() +
-                            static_cast<uint32_t>(sizes[kJdx] / IndexRecord::kSize));
+                            static_cast<uint32_t>(sizes.jdx / IndexRecord::kSize));
 
-  ResultCode r = jdt_.Seek(static_cast<uint64_t>(sizes[kJdt]));
+  ResultCode r = jdt_.Seek(static_cast<uint64_t>(sizes.jdt));
   if (r.ok()) r = text_.WriteTo(jdt_);
   if (!r.ok()) return r;
 
@@ -358,29 +361,29 @@ ResultCode JamArea::AppendMessage(int64_t (&sizes)[3]) {
   std::array<uint8_t, MessageHeader::kSize + kSubfieldArea> record;
   std::memcpy(record.data(), header_.bytes().data(), MessageHeader::kSize);
   std::memcpy(record.data() + MessageHeader::kSize, area.data(), length);
-  r = jhr_.Seek(static_cast<uint64_t>(sizes[kJhr]));
+  r = jhr_.Seek(static_cast<uint64_t>(sizes.jhr));
   if (r.ok()) r = jhr_.Write(record.data(), MessageHeader::kSize + length);
   if (r.ok()) indexCrc_ = JamCrc(storedReceiver);
   return r;
 }
 
-ResultCode JamArea::AppendIndexRecord(const int64_t (&sizes)[3]) {
+ResultCode JamArea::AppendIndexRecord(const JamFileSizes& sizes) {
   OwnedRecord<IndexRecord> index;
   index->setUserCrc(indexCrc_);
-  index->setHeaderOffset(static_cast<uint32_t>(sizes[kJhr]));
-  ResultCode r = jdx_.Seek(static_cast<uint64_t>(sizes[kJdx]));
+  index->setHeaderOffset(static_cast<uint32_t>(sizes.jhr));
+  ResultCode r = jdx_.Seek(static_cast<uint64_t>(sizes.jdx));
   if (r.ok()) r = jdx_.Write(index.bytes().data(), IndexRecord::kSize);
   return r;
 }
 
-void JamArea::UndoAppend(const int64_t (&sizes)[3], bool countersAsFound) {
+void JamArea::UndoAppend(const JamFileSizes& sizes, bool countersAsFound) {
   // The index record first: without it the message is none. A header whose counters could not
   // be put back stays behind, unnamed, for the next writer's repair, which cuts it and counts
   // the messages afresh (jam_repair.h); cut away, nothing would tell that the counters are off.
-  if (sizes[kJdx] >= 0) (void)jdx_.Truncate(static_cast<uint64_t>(sizes[kJdx]));
+  (void)jdx_.Truncate(static_cast<uint64_t>(sizes.jdx));
   if (!countersAsFound) return;
-  if (sizes[kJhr] >= 0) (void)jhr_.Truncate(static_cast<uint64_t>(sizes[kJhr]));
-  if (sizes[kJdt] >= 0) (void)jdt_.Truncate(static_cast<uint64_t>(sizes[kJdt]));
+  (void)jhr_.Truncate(static_cast<uint64_t>(sizes.jhr));
+  (void)jdt_.Truncate(static_cast<uint64_t>(sizes.jdt));
 }
 
 }  // namespace kivo

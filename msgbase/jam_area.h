@@ -7,19 +7,20 @@
 // the address subfields. A missing base is never created: the open answers 2.
 //
 // The update lock is byte 0 of ".JHR", the same byte jamlib-based tossers and readers lock;
-// message numbers and file offsets are taken only while it is held. A save writes the text and
-// the header, commits them together (platform/commit_together.h), writes the base header with
-// its counters raised, commits it, and
-// writes the index record last, committed: the index record makes the message. A save that
+// message numbers and file offsets are taken only while it is held. A save writes the text, the
+// header, the base header with its counters raised and the index record last (the index record
+// makes the message), and then commits the three files in one commit
+// (platform/commit_together.h); it answers 0 only once all three are on disk. A save that
 // fails after it started appending truncates the three files back to their sizes before the
 // save, puts the base header back as it was and releases the lock; a failed commit fails the
 // save like a failed write. When even the base header cannot be put back (no write succeeds
 // any more), the unnamed header stays behind for the next writer's repair.
 //
-// A writer can die at any moment of its save (a kill, a power cut): the next writer, under the
-// lock and before it appends, repairs what an interrupted save left (jam_repair.h), so every
-// earlier message stays whole, the interrupted one is either whole or gone, and the numbers go
-// on without repeating one.
+// A writer can die at any moment of its save: a kill leaves a beginning of the order of writes,
+// a power cut before the commit has ended any part of them. The next writer, under the lock
+// and before it appends, repairs what an interrupted save left (jam_repair.h), so every earlier
+// message stays whole, the interrupted one is either whole or gone, the numbers go on without
+// repeating one and the active count counts what the index holds.
 //
 // Texts longer than 4000 characters are kept in a temporary file in the current directory
 // while they are built (see JamText); the file is deleted after the save, whatever its outcome.
@@ -49,6 +50,8 @@
 #include "platform/shared_file.h"
 
 namespace kivo {
+
+struct JamFileSizes;  // msgbase/jam_repair.h
 
 class JamArea final : public MessageArea {
  public:
@@ -105,13 +108,13 @@ class JamArea final : public MessageArea {
   // Adds a subfield to `area` (of `length` bytes used) unless it would reach 4000 bytes.
   static void AddSubfield(std::array<uint8_t, kSubfieldArea>& area, size_t& length, uint16_t id,
                           std::string_view value);
-  // Under the lock: appends the text and the header; `sizes` receives each file's size before.
-  ResultCode AppendMessage(int64_t (&sizes)[3]);
-  // Then the index record of the header appended at sizes[.JHR].
-  ResultCode AppendIndexRecord(const int64_t (&sizes)[3]);
+  // Under the lock, after the repair: appends the text and the header to the files of `sizes`.
+  ResultCode AppendMessage(const JamFileSizes& sizes);
+  // Then the index record of the header appended at sizes.jhr.
+  ResultCode AppendIndexRecord(const JamFileSizes& sizes);
   // Puts the three files back to `sizes`; the header and the text only when the base header
   // holds the counters as they were found (`countersAsFound`).
-  void UndoAppend(const int64_t (&sizes)[3], bool countersAsFound);
+  void UndoAppend(const JamFileSizes& sizes, bool countersAsFound);
 
   std::string basePath_;
   SharedFile jhr_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -298,6 +299,22 @@ ResultCode SharedFile::Truncate(uint64_t size) {
 bool SharedFile::StillNamed() const {
   struct stat st;
   return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_nlink > 0;
+}
+
+ResultCode SharedFile::GetIdentity(FileIdentity& identity) const {
+  identity = FileIdentity{};
+  if (fd_ < 0) return dos::kInvalidHandle;
+  struct statx st {};
+  if (statx(fd_, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) {
+    return FailErrno(errno, kRead);
+  }
+  identity.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  identity.inode = st.stx_ino;
+  if ((st.stx_mask & STATX_BTIME) != 0) {
+    identity.bornNs = static_cast<int64_t>(st.stx_btime.tv_sec) * 1'000'000'000 +
+                      static_cast<int64_t>(st.stx_btime.tv_nsec);
+  }
+  return ResultCode::Success();
 }
 
 ResultCode SharedFile::Lock(uint32_t start, uint32_t length) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +33,17 @@ inline constexpr std::chrono::milliseconds kLockRetryDelay{100};
 enum class ShareMode {
   kReadWrite,  // read/write, deny none (DOS open mode 66)
   kReadOnly,   // read only, deny none (DOS open mode 64)
+};
+
+// What tells one file from every other: its device and inode, and its birth time, since a file
+// system gives the inode number of a deleted file to a new one (0 where the file system keeps
+// no birth time). Another file renamed into a file's place has another identity.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t bornNs = 0;  // nanoseconds since 1970
+
+  auto operator<=>(const FileIdentity&) const = default;
 };
 
 class SharedFile {
@@ -70,6 +82,8 @@ class SharedFile {
   // Whether the file still has a name in a directory: false once it was deleted (by anybody)
   // since it was opened, or when it is not open.
   bool StillNamed() const;
+  // The identity of the open file (FileIdentity): 0, or the DOS error of the query.
+  [[nodiscard]] ResultCode GetIdentity(FileIdentity& identity) const;
 
   // Locks bytes [start, start + length): retried while refused; answers 0 or the DOS error
   // (33 when every retry was refused). The file must be open for writing. Locking the same bytes

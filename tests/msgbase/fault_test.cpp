@@ -276,7 +276,7 @@ TEST(FaultCodes, ACommitThatFailsForAnyOneFileFailsTheSaveAndRollsItBack) {
     uint64_t commits;  // the commits one save of FaultyPost makes, file by file
   } formats[] = {
       {"Hudson: the text; three records and ECHOMAIL.BBS; the counters", false, 6},
-      {"JAM: .JDT and .JHR; the base header; .JDX", true, 4},
+      {"JAM: .JDT, .JHR and .JDX at once", true, 3},
   };
   for (const Format& format : formats) {
     SCOPED_TRACE(format.name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "msgbase/message_area.h"
+#include "platform/file_faults.h"
 #include "tests/msgbase/msgbase_test_util.h"
 #include "tests/support/temp_dir.h"
 #include "tools/hudson_reader.h"
@@ -261,6 +262,26 @@ TEST_F(JamRepair, DeletedAndMovedMessagesOfOtherProgramsStay) {
   EXPECT_EQ(base.messages[0].subject(), "One");
   EXPECT_EQ(base.messages[1].number, 12u);
   EXPECT_EQ(base.header.activeMsgs, 2u);
+}
+
+// The active count is counted afresh (every index record and header read) the first time a
+// process repairs a base, and not at the saves after it: a copy of the base is a base of its own.
+TEST_F(JamRepair, TheActiveCountIsCountedOncePerBaseAndProcess) {
+  const fs::path copy = tmp_ / "copy" / "echo";
+  fs::create_directories(copy.parent_path());
+  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) {
+    WriteFileBytes(copy.string() + ext, Bytes(ext));
+  }
+  auto readsOfASave = [](const fs::path& base) {
+    ResetFileOpCounts();
+    EXPECT_EQ(PostToArea(JamId(base), Exported("Counted")), 0);
+    return FileOpCount(FileOp::kRead);
+  };
+  const uint64_t first = readsOfASave(copy);
+  const uint64_t second = readsOfASave(copy);
+  EXPECT_GT(first, second) << "the first save into the copy did not count";
+  EXPECT_EQ(readsOfASave(copy), second) << "a later save counted again";
+  EXPECT_EQ(readsOfASave(base_), second);
 }
 
 }  // namespace
