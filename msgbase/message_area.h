@@ -13,10 +13,10 @@
 //
 // Every file of a base is opened deny-none and shared with RemoteAccess, tossers and readers;
 // the write takes the base's byte-range lock (retried 150 times, 100 ms apart), re-reads the
-// counters under it, appends the records, commits them, writes the counters back and releases
-// the lock. A save that fails after it has started appending puts every file back to its size
-// before the save, under the lock, and writes no counters: a failed save leaves the base as it
-// was.
+// counters under it, repairs what an interrupted save left, appends the text and the records,
+// writes the counters back, commits every file it wrote at once and releases the lock. A save that
+// fails after it has started appending puts every file back to its size before the save, under the
+// lock, and writes no counters: a failed save leaves the base as it was.
 //
 // SaveMessage answers 0 when the message is on disk, else one of the codes below or the DOS
 // error number of the failing file operation (see platform/dos_error.h).

@@ -275,7 +275,7 @@ TEST(FaultCodes, ACommitThatFailsForAnyOneFileFailsTheSaveAndRollsItBack) {
     bool jam;
     uint64_t commits;  // the commits one save of FaultyPost makes, file by file
   } formats[] = {
-      {"Hudson: the text; three records and ECHOMAIL.BBS; the counters", false, 6},
+      {"Hudson: the text, three records, ECHOMAIL.BBS and the counters at once", false, 6},
       {"JAM: .JDT, .JHR and .JDX at once", true, 3},
   };
   for (const Format& format : formats) {
