@@ -39,7 +39,7 @@ void EngineScreen::Flush() {
 
 void EngineScreen::ShowStatusRow(int row, std::string_view label, std::string_view text,
                                  int colour) {
-  ScreenWrite(model_, 1, row, std::string(kScreenColumns, ' '), kLightGrey, kBlack);
+  model_.Fill(1, row, kScreenColumns, 1, ' ', MakeAttribute(kLightGrey, kBlack));
   ScreenWrite(model_, 1, row, label, kWhite, kBlack);
   ScreenWrite(model_, kTextColumn, row, text.substr(0, kTextWidth), colour, kBlack);
   model_.SetCursor(1, 14);
@@ -61,7 +61,7 @@ void EngineScreen::DrawStatusBox() {
 }
 
 void EngineScreen::ShowAction(std::string_view text) {
-  ScreenWrite(model_, 1, 4, std::string(kScreenColumns - 1, ' '), kLightGrey, kBlack);
+  model_.Fill(1, 4, kScreenColumns - 1, 1, ' ', MakeAttribute(kLightGrey, kBlack));
   ScreenWrite(model_, 1, 4, kBoxTop, kWhite, kBlack);
   ShowStatusRow(5, kActionLabel, text, kYellow);
 }

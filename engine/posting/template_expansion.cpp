@@ -110,6 +110,17 @@ void AppendNameList(std::string_view file, int count, int maxNames, bool skipEmp
 
 ExpandedLine ExpandLine(std::string_view line, ExpansionContext& context) {
   ReadStateFile(context.state);
+  // A metastring can only be found where a '%' stands, and text comes into the line only in
+  // the place of one found: a line without a '%' comes out as it went in.
+  static const bool everyTokenBeginsWithPercent =
+      std::all_of(kMetastrings.begin(), kMetastrings.end(),
+                  [](const Metastring& meta) { return meta.token.starts_with('%'); });
+  if (everyTokenBeginsWithPercent) {
+    const std::string_view kept = line.substr(0, kMaxExpandedLength);
+    if (kept.find('%') == std::string_view::npos) {
+      return {std::string(kept), std::vector<bool>(kept.size(), false)};
+    }
+  }
   const MetaSources sources{context.state, context.systemName, context.nodeText,
                             CurrentClock().Now(), context.lists};
   PendingMessage& message = context.message;
@@ -165,13 +176,18 @@ std::string ExpandMetastrings(std::string_view line, ExpansionContext& context) 
   return ExpandLine(line, context).text;
 }
 
-void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionContext& context) {
+namespace {
+
+// Appends the body made of the template lines `nextLine` gives, one per call (false after the
+// last).
+template <class NextLine>
+void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) {
   StateRecord& state = context.state;
   // Each name list is written once per message: a later list line of the same template finds
   // it reset. KIVO.DAT keeps the count for the next copy of the report (see below).
   bool whoToListed = false;
   bool birthdaysListed = false;
-  for (std::string line = reader.ReadLine(); reader.LineFound(); line = reader.ReadLine()) {
+  for (std::string line; nextLine(line);) {
     if (line.size() < 2) {
       body.AddLine("");
       continue;
@@ -239,6 +255,29 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionC
       body.AddLine(expanded.text);
     }
   }
+}
+
+}  // namespace
+
+void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionContext& context) {
+  WriteBody(
+      [&reader](std::string& line) {
+        line = reader.ReadLine();
+        return reader.LineFound();
+      },
+      body, context);
+}
+
+void WriteTemplateBody(const std::vector<std::string>& lines, MessageText& body,
+                       ExpansionContext& context) {
+  size_t next = 0;
+  WriteBody(
+      [&](std::string& line) {
+        if (next == lines.size()) return false;
+        line = lines[next++];
+        return true;
+      },
+      body, context);
 }
 
 }  // namespace kivo
