@@ -29,9 +29,19 @@ constexpr uint32_t kAppendLockOffset = 0x7FFFFFFF;
 
 std::string LinePrefix(LogType type, std::string_view nodeText) {
   const LocalDateTime now = CurrentClock().Now();
-  std::string line(1, type == LogType::kInfo ? '>' : '!');
-  line += ' ' + TwoDigits(now.day) + '-' + MonthName(now.month);
-  line += ' ' + TwoDigits(now.hour) + ':' + TwoDigits(now.minute) + ':' + TwoDigits(now.second);
+  std::string line;
+  line.reserve(32 + nodeText.size());
+  line += type == LogType::kInfo ? '>' : '!';
+  line += ' ';
+  line += TwoDigits(now.day);
+  line += '-';
+  line += MonthName(now.month);
+  line += ' ';
+  line += TwoDigits(now.hour);
+  line += ':';
+  line += TwoDigits(now.minute);
+  line += ':';
+  line += TwoDigits(now.second);
   line += " KV0";
   line += nodeText;
   line += ' ';
@@ -62,6 +72,9 @@ struct HeldLog {
   std::string name;
   SharedFile file;
   struct stat opened {};
+  // Where the last line this process appended ends, while nothing is known to have been
+  // written behind it; -1 when unknown (a log just opened, or a line that failed).
+  int64_t end = -1;
   // Set in a child made by fork: the descriptor is the parent's, and so are its locks (they
   // belong to the open file, which parent and child share), so the child opens a log of its
   // own.
@@ -101,6 +114,7 @@ void OpenHeld(HeldLog& held, const std::string& name) {
     if (rc == dos::kFileNotFound) rc = SharedFile::Create(name, held.file);
     if (!rc.ok()) throw RuntimeError(rc.code(), name, "open");
     held.name = name;
+    held.end = -1;
     const bool named = StatDosPath(name, held.opened);
     if (!named) held.opened = {};
     if (!existed || (named && SameLogFile(before, held.opened)) || tries == kTries) return;
@@ -148,16 +162,21 @@ void Append(const std::string& name, std::string_view text) {
     throw RuntimeError(dos::kReadFault, name, "seek");
   }
   // A log that does not end with a line end holds the piece of a line a full disk or a dead
-  // run cut off: the new line starts on a line of its own.
+  // run cut off: the new line starts on a line of its own. A log that ends where this
+  // process's last line ended, in the same file, ends with that line's end: every writer of the
+  // log appends (a dead run's piece of a line makes it longer), and one whose line failed cuts
+  // the log back to where it found it.
   std::string line;
-  if (size > 0 && !EndsWithLineEnd(file, size)) line = kLineEnd;
+  if (size > 0 && size != held.end && !EndsWithLineEnd(file, size)) line = kLineEnd;
   line += text;
+  held.end = -1;
   if (!file.Write(line.data(), line.size()).ok()) {
     // What part of the line got in is taken out again, so the log keeps whole lines.
     (void)file.Truncate(static_cast<uint64_t>(size));
     (void)file.Close();
     throw RuntimeError(runtime::kDiskWrite, name, "write");
   }
+  if (line.ends_with('\n')) held.end = size + static_cast<int64_t>(line.size());
   if (locked) (void)file.Unlock(kAppendLockOffset, 1);
 }
 

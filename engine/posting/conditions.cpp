@@ -65,6 +65,7 @@ std::string_view ConditionFailureText(int code) {
 
 std::string CondFlagsString(const ConstMessageConfig& slot) {
   std::string flags;
+  flags.reserve(kFlagCount);
   for (char set : kFlagSets) {
     for (int flag = 1; flag <= 8; ++flag) flags += slot.condFlags(set, flag);
   }
@@ -73,6 +74,7 @@ std::string CondFlagsString(const ConstMessageConfig& slot) {
 
 std::string ActionFlagsString(const ConstMessageConfig& slot) {
   std::string flags;
+  flags.reserve(kFlagCount);
   for (char set : kFlagSets) {
     for (int flag = 1; flag <= 8; ++flag) flags += slot.actionFlags(set, flag);
   }

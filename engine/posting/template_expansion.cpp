@@ -81,6 +81,15 @@ bool Contains(std::string_view line, std::string_view token) {
   return line.find(token) != std::string_view::npos;
 }
 
+// Whether no metastring can be found in `line`, however it is expanded: one can only be found
+// where a '%' stands, and text comes into a line only in the place of one found.
+bool HoldsNoMetastring(std::string_view line) {
+  static const bool everyTokenBeginsWithPercent =
+      std::all_of(kMetastrings.begin(), kMetastrings.end(),
+                  [](const Metastring& meta) { return meta.token.starts_with('%'); });
+  return everyTokenBeginsWithPercent && line.find('%') == std::string_view::npos;
+}
+
 // Appends the names of a list file: lines 2 to `count` of the running line number (the file's
 // first count - 1 lines), at most `maxNames`. A file that is missing or shorter gives empty
 // lines for the names it lacks; `skipEmpty` leaves those out.
@@ -110,16 +119,9 @@ void AppendNameList(std::string_view file, int count, int maxNames, bool skipEmp
 
 ExpandedLine ExpandLine(std::string_view line, ExpansionContext& context) {
   ReadStateFile(context.state);
-  // A metastring can only be found where a '%' stands, and text comes into the line only in
-  // the place of one found: a line without a '%' comes out as it went in.
-  static const bool everyTokenBeginsWithPercent =
-      std::all_of(kMetastrings.begin(), kMetastrings.end(),
-                  [](const Metastring& meta) { return meta.token.starts_with('%'); });
-  if (everyTokenBeginsWithPercent) {
+  if (HoldsNoMetastring(line)) {
     const std::string_view kept = line.substr(0, kMaxExpandedLength);
-    if (kept.find('%') == std::string_view::npos) {
-      return {std::string(kept), std::vector<bool>(kept.size(), false)};
-    }
+    return {std::string(kept), std::vector<bool>(kept.size(), false)};
   }
   const MetaSources sources{context.state, context.systemName, context.nodeText,
                             CurrentClock().Now(), context.lists};
@@ -190,6 +192,18 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
   for (std::string line; nextLine(line);) {
     if (line.size() < 2) {
       body.AddLine("");
+      continue;
+    }
+    // A line without a metastring goes in as it stands (KIVO.DAT is read all the same, as for
+    // every expanded line); only its first byte can make it a control line.
+    if (HoldsNoMetastring(line)) {
+      ReadStateFile(state);
+      const std::string_view kept = std::string_view(line).substr(0, kMaxExpandedLength);
+      if (kept.front() == '\x01') {
+        body.AddControlLine(kept);
+      } else {
+        body.AddLine(kept);
+      }
       continue;
     }
     std::string text = line;
