@@ -32,13 +32,26 @@ class MarkedLine {
     return std::string::npos;
   }
 
+  // Whether `token`, a word "%NAME%" with no '%' in NAME, may stand in the text: such a word
+  // can only stand between a '%' and the next one. A quick answer for the many metastrings a
+  // line does not hold; Find gives the place.
+  bool MayHold(std::string_view token) {
+    if (wordsStale_) FindWords();
+    const std::string_view text(text_);
+    return std::any_of(words_.begin(), words_.end(), [&](const std::pair<size_t, size_t>& word) {
+      return word.second == token.size() && text.substr(word.first, word.second) == token;
+    });
+  }
+
   void Erase(size_t at, size_t count) {
+    wordsStale_ = true;
     text_.erase(at, count);
     const auto first = plain_.begin() + static_cast<std::ptrdiff_t>(at);
     plain_.erase(first, first + static_cast<std::ptrdiff_t>(count));
   }
 
   void Insert(size_t at, std::string_view value, bool plain) {
+    wordsStale_ = true;
     std::string inserted(value);
     // A caller's text is data: a line end, a NUL or a control-line mark inside it must not
     // split the line, end a JAM text or make a kludge line for the tossers.
@@ -49,6 +62,7 @@ class MarkedLine {
   }
 
   void Clear() {
+    wordsStale_ = true;
     text_.clear();
     plain_.clear();
   }
@@ -67,9 +81,35 @@ class MarkedLine {
     }
   }
 
+  // Every stretch from a '%' to the next one, as (start, length).
+  void FindWords() {
+    words_.clear();
+    size_t from = text_.find('%');
+    while (from != std::string::npos) {
+      const size_t to = text_.find('%', from + 1);
+      if (to == std::string::npos) break;
+      words_.emplace_back(from, to - from + 1);
+      from = to;
+    }
+    wordsStale_ = false;
+  }
+
   std::string text_;
   std::vector<bool> plain_;
+  std::vector<std::pair<size_t, size_t>> words_;
+  bool wordsStale_ = true;
 };
+
+// Whether every metastring is a word "%NAME%" with no '%' in NAME (MarkedLine::MayHold).
+bool TokensAreWords() {
+  static const bool words =
+      std::all_of(kMetastrings.begin(), kMetastrings.end(), [](const Metastring& meta) {
+        const std::string_view t = meta.token;
+        return t.size() >= 2 && t.front() == '%' && t.back() == '%' &&
+               t.substr(1, t.size() - 2).find('%') == std::string_view::npos;
+      });
+  return words;
+}
 
 // Characters `start` (1-based) to start + length - 1 of `text`, as far as it reaches.
 std::string Copy(std::string_view text, size_t start, size_t length) {
@@ -128,7 +168,9 @@ ExpandedLine ExpandLine(std::string_view line, ExpansionContext& context) {
   PendingMessage& message = context.message;
   MarkedLine marked(line.substr(0, kMaxExpandedLength));
 
+  const bool tokensAreWords = TokensAreWords();
   for (const Metastring& meta : kMetastrings) {
+    if (tokensAreWords && !marked.MayHold(meta.token)) continue;
     const size_t at = marked.Find(meta.token);
     if (at == std::string::npos) continue;
     marked.Erase(at, meta.token.size());
@@ -181,7 +223,7 @@ std::string ExpandMetastrings(std::string_view line, ExpansionContext& context) 
 namespace {
 
 // Appends the body made of the template lines `nextLine` gives, one per call (false after the
-// last).
+// last); each stays valid until the next call.
 template <class NextLine>
 void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) {
   StateRecord& state = context.state;
@@ -189,7 +231,7 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
   // it reset. KIVO.DAT keeps the count for the next copy of the report (see below).
   bool whoToListed = false;
   bool birthdaysListed = false;
-  for (std::string line; nextLine(line);) {
+  for (std::string_view line; nextLine(line);) {
     if (line.size() < 2) {
       body.AddLine("");
       continue;
@@ -198,7 +240,7 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
     // every expanded line); only its first byte can make it a control line.
     if (HoldsNoMetastring(line)) {
       ReadStateFile(state);
-      const std::string_view kept = std::string_view(line).substr(0, kMaxExpandedLength);
+      const std::string_view kept = line.substr(0, kMaxExpandedLength);
       if (kept.front() == '\x01') {
         body.AddControlLine(kept);
       } else {
@@ -206,7 +248,7 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
       }
       continue;
     }
-    std::string text = line;
+    std::string text(line);
 
     if (Contains(text, meta::kPassword)) {
       const int count = std::min<int>(state.passwordCount(), StateRecord::kPasswordEntries);
@@ -274,9 +316,11 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
 }  // namespace
 
 void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionContext& context) {
+  std::string read;
   WriteBody(
-      [&reader](std::string& line) {
-        line = reader.ReadLine();
+      [&](std::string_view& line) {
+        read = reader.ReadLine();
+        line = read;
         return reader.LineFound();
       },
       body, context);
@@ -286,7 +330,7 @@ void WriteTemplateBody(const std::vector<std::string>& lines, MessageText& body,
                        ExpansionContext& context) {
   size_t next = 0;
   WriteBody(
-      [&](std::string& line) {
+      [&](std::string_view& line) {
         if (next == lines.size()) return false;
         line = lines[next++];
         return true;
