@@ -231,15 +231,23 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
   // it reset. KIVO.DAT keeps the count for the next copy of the report (see below).
   bool whoToListed = false;
   bool birthdaysListed = false;
+  // A line without a metastring reads KIVO.DAT as every expanded line does; that read is made
+  // when the record is next looked at (by a later line, or at the end of the body). Nothing
+  // writes KIVO.DAT while a body is written, so it gives the record the line's read gave.
+  bool readOwed = false;
+  const auto readIfOwed = [&] {
+    if (readOwed) ReadStateFile(state);
+    readOwed = false;
+  };
   for (std::string_view line; nextLine(line);) {
     if (line.size() < 2) {
       body.AddLine("");
       continue;
     }
-    // A line without a metastring goes in as it stands (KIVO.DAT is read all the same, as for
-    // every expanded line); only its first byte can make it a control line.
+    // A line without a metastring goes in as it stands; only its first byte can make it a
+    // control line.
     if (HoldsNoMetastring(line)) {
-      ReadStateFile(state);
+      readOwed = true;
       const std::string_view kept = line.substr(0, kMaxExpandedLength);
       if (kept.front() == '\x01') {
         body.AddControlLine(kept);
@@ -248,6 +256,7 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
       }
       continue;
     }
+    readIfOwed();
     std::string text(line);
 
     if (Contains(text, meta::kPassword)) {
@@ -311,6 +320,7 @@ void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) 
       body.AddLine(expanded.text);
     }
   }
+  readIfOwed();
 }
 
 }  // namespace
