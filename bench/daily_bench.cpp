@@ -9,10 +9,12 @@
 //   daily_bench [users] [rounds]     (defaults 20000, 5)
 //
 // What the pass does beyond the writer is the engine's protocol around every message: the
-// hand-over of the state record, KIVO.CFG's blocks 1 and 2 kept current for each posting call
-// and log line, the log lines themselves (one open, append, close each), the template opened
-// and read, the user's record copied, the name list. To name those costs the benchmark counts
-// the file operations per message of the pass and of the writer. Each round runs the pass on
+// hand-over of the state record (KIVO.DAT written after each saved message), KIVO.CFG's blocks
+// 1 and 2 kept current for each posting call and log line (a look at its stamp each), the two
+// log lines (each a lock, a look at the file at the log's name, an append and an unlock of the
+// log kept open), the template (a look at its stamp while it is unchanged), the user's record
+// copied, the name list and the pass's progress record. To name those costs the benchmark
+// counts the file operations per message of the pass and of the writer. Each round runs the pass on
 // the 24th of another month and the writer alone, in turns, each into fresh bases; the figures
 // are the medians of the rounds.
 #include <fcntl.h>

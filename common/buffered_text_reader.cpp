@@ -1,5 +1,8 @@
 #include "common/buffered_text_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/dos_error.h"
 
 namespace kivo {
@@ -12,6 +15,7 @@ constexpr uint8_t kEndOfFile = 26;
 
 bool BufferedTextReader::OpenReader(std::string_view dosPath, ResultCode* error) {
   if (file_.isOpen()) (void)file_.Close();
+  bytes_.reset();
   count_ = 0;
   position_ = 0;
   endOfData_ = true;
@@ -25,12 +29,27 @@ bool BufferedTextReader::OpenReader(std::string_view dosPath, ResultCode* error)
   return true;
 }
 
+void BufferedTextReader::OpenBytes(std::shared_ptr<const std::string> bytes) {
+  if (file_.isOpen()) (void)file_.Close();
+  bytes_ = std::move(bytes);
+  bytesTaken_ = 0;
+  endOfData_ = false;
+  Fill();
+  found_ = count_ > 0;
+}
+
 void BufferedTextReader::Fill() {
   count_ = 0;
   position_ = 0;
-  if (endOfData_ || !file_.isOpen()) return;
+  if (endOfData_ || (!file_.isOpen() && !bytes_)) return;
   size_t got = 0;
-  if (!file_.Read(buffer_.data(), buffer_.size(), got).ok()) got = 0;
+  if (bytes_) {
+    got = std::min(buffer_.size(), bytes_->size() - bytesTaken_);
+    std::memcpy(buffer_.data(), bytes_->data() + bytesTaken_, got);
+    bytesTaken_ += got;
+  } else if (!file_.Read(buffer_.data(), buffer_.size(), got).ok()) {
+    got = 0;
+  }
   count_ = got;
   if (got == 0) endOfData_ = true;
 }
@@ -59,7 +78,11 @@ bool BufferedTextReader::CloseReader(ResultCode* error) {
   count_ = 0;
   position_ = 0;
   endOfData_ = true;
-  const ResultCode closed = file_.isOpen() ? file_.Close() : ResultCode(dos::kInvalidHandle);
+  const bool inMemory = bytes_ != nullptr;
+  bytes_.reset();
+  const ResultCode closed = file_.isOpen() ? file_.Close()
+                            : inMemory     ? ResultCode::Success()
+                                           : ResultCode(dos::kInvalidHandle);
   if (error != nullptr) *error = closed;
   return closed.ok();
 }

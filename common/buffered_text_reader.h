@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,10 @@ class BufferedTextReader {
   // closed first. Answers false when the file cannot be opened; `error`, when given, receives
   // the open's code (0 on success).
   bool OpenReader(std::string_view dosPath, ResultCode* error = nullptr);
+  // Reads `bytes` (a file's contents kept in memory) by the same rules as a file's; LineFound()
+  // is then true when they hold at least one byte. An open reader is closed first; CloseReader
+  // afterwards answers true.
+  void OpenBytes(std::shared_ptr<const std::string> bytes);
 
   // The next line, without its line end. LineFound() tells whether the call found anything (a
   // line end or a character); the caller reads until it is false. Without an open file the
@@ -56,6 +61,8 @@ class BufferedTextReader {
   void Fill();
 
   SharedFile file_;
+  std::shared_ptr<const std::string> bytes_;  // read instead of a file when set
+  size_t bytesTaken_ = 0;                     // of bytes_, into the buffer so far
   std::array<uint8_t, kBufferSize> buffer_{};
   size_t count_ = 0;     // bytes in the buffer
   size_t position_ = 0;  // next byte to take, 0-based

@@ -22,6 +22,18 @@ constexpr uint32_t kOwnerLockLength = 1;
 
 const std::string kFileName(kDailyProgressFileName);
 
+// The CRC-32 (polynomial 0xEDB88320, reflected) of each byte value, for the check value
+// computed at every commit.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t value = 0; value < 256; ++value) {
+    uint32_t crc = value;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    table[value] = crc;
+  }
+  return table;
+}();
+
 // Whether sequence number `a` comes after `b` (numbers wrap around).
 bool Later(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
@@ -68,10 +80,7 @@ std::optional<OwnedRecord<DailyProgressRecord>> PeekPass() {
 
 uint32_t DailyProgressRecord::ComputeCheckValue() const {
   uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < 124; ++i) {
-    crc ^= data()[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (size_t i = 0; i < 124; ++i) crc = kCrcTable[(crc ^ data()[i]) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 

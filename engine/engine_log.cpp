@@ -1,5 +1,8 @@
 #include "engine/engine_log.h"
 
+#include <pthread.h>
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/dates.h"
@@ -26,9 +29,19 @@ constexpr uint32_t kAppendLockOffset = 0x7FFFFFFF;
 
 std::string LinePrefix(LogType type, std::string_view nodeText) {
   const LocalDateTime now = CurrentClock().Now();
-  std::string line(1, type == LogType::kInfo ? '>' : '!');
-  line += ' ' + TwoDigits(now.day) + '-' + MonthName(now.month);
-  line += ' ' + TwoDigits(now.hour) + ':' + TwoDigits(now.minute) + ':' + TwoDigits(now.second);
+  std::string line;
+  line.reserve(32 + nodeText.size());
+  line += type == LogType::kInfo ? '>' : '!';
+  line += ' ';
+  line += TwoDigits(now.day);
+  line += '-';
+  line += MonthName(now.month);
+  line += ' ';
+  line += TwoDigits(now.hour);
+  line += ':';
+  line += TwoDigits(now.minute);
+  line += ':';
+  line += TwoDigits(now.second);
   line += " KV0";
   line += nodeText;
   line += ' ';
@@ -53,35 +66,118 @@ bool EndsWithLineEnd(SharedFile& file, int64_t size) {
   return !read || got != 1 || last == '\n';
 }
 
-// Appends `text` to the log in one open-append-close step. A log that another program has
-// moved away since StartLog (rotated) is started anew.
-void Append(const std::string& name, std::string_view text) {
+// The log this process keeps open from one line to the next, and the status the log's name
+// showed when it was opened: its identity, mode and owner are what a later line compares.
+struct HeldLog {
+  std::string name;
   SharedFile file;
-  ResultCode rc = SharedFile::Open(name, ShareMode::kReadWrite, file);
-  if (rc == dos::kFileNotFound) rc = SharedFile::Create(name, file);
-  if (!rc.ok()) throw RuntimeError(rc.code(), name, "open");
+  struct stat opened {};
+  // Where the last line this process appended ends, while nothing is known to have been
+  // written behind it; -1 when unknown (a log just opened, or a line that failed).
+  int64_t end = -1;
+  // Set in a child made by fork: the descriptor is the parent's, and so are its locks (they
+  // belong to the open file, which parent and child share), so the child opens a log of its
+  // own.
+  bool inherited = false;
+};
+
+HeldLog& Held() {
+  static HeldLog held;
+  return held;
+}
+
+bool SameLogFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
+         a.st_uid == b.st_uid && a.st_gid == b.st_gid;
+}
+
+// Closes the held log; a close that fails ends the run, as the lines it held may be lost.
+void CloseHeld(HeldLog& held) {
+  if (!held.file.isOpen()) return;
+  const std::string name = std::move(held.name);
+  held.name.clear();
+  if (!held.file.Close().ok()) throw RuntimeError(runtime::kDiskWrite, name, "write");
+}
+
+// Opens the log `name`, creating it when it is not there, and notes the status of the file the
+// name stands for. The name is looked at before and after the open: a file another program put
+// in its place meanwhile is not taken for the one opened.
+void OpenHeld(HeldLog& held, const std::string& name) {
+  static const bool forkWatched =
+      pthread_atfork(nullptr, nullptr, [] { Held().inherited = true; }) == 0;
+  (void)forkWatched;
+  constexpr int kTries = 3;
+  for (int tries = 1;; ++tries) {
+    struct stat before {};
+    const bool existed = StatDosPath(name, before);
+    ResultCode rc = SharedFile::Open(name, ShareMode::kReadWrite, held.file);
+    if (rc == dos::kFileNotFound) rc = SharedFile::Create(name, held.file);
+    if (!rc.ok()) throw RuntimeError(rc.code(), name, "open");
+    held.name = name;
+    held.end = -1;
+    const bool named = StatDosPath(name, held.opened);
+    if (!named) held.opened = {};
+    if (!existed || (named && SameLogFile(before, held.opened)) || tries == kTries) return;
+    CloseHeld(held);
+  }
+}
+
+// Appends `text` to the log. The log stays open for the next line; one that another program
+// has moved away since the last line (rotated) is started anew.
+void Append(const std::string& name, std::string_view text) {
+  HeldLog& held = Held();
+  if (held.inherited) {
+    held.inherited = false;
+    held.file = SharedFile();  // the parent's descriptor, closed in this process only
+    held.name.clear();
+  }
+  if (held.file.isOpen() && held.name != name) CloseHeld(held);
+  bool fresh = false;
+  if (!held.file.isOpen()) {
+    OpenHeld(held, name);
+    fresh = true;
+  }
+  SharedFile& file = held.file;
 
   // A lock refused for all its retries (another engine stuck on it) must not stop the run:
   // the line is appended all the same.
-  const bool locked = file.Lock(kAppendLockOffset, 1).ok();
-  const int64_t size = file.Size();
+  bool locked = file.Lock(kAppendLockOffset, 1).ok();
+  // Under the lock, the file at the log's name tells both whether it is still the open one
+  // and, when it is, where its end lies.
+  int64_t size = -1;
+  struct stat now {};
+  if (!fresh && StatDosPath(name, now) && SameLogFile(now, held.opened)) {
+    size = static_cast<int64_t>(now.st_size);
+  } else {
+    if (!fresh) {
+      if (locked) (void)file.Unlock(kAppendLockOffset, 1);
+      CloseHeld(held);
+      OpenHeld(held, name);
+      locked = file.Lock(kAppendLockOffset, 1).ok();
+    }
+    size = file.Size();
+  }
   if (size < 0 || !file.Seek(static_cast<uint64_t>(size)).ok()) {
     (void)file.Close();
     throw RuntimeError(dos::kReadFault, name, "seek");
   }
   // A log that does not end with a line end holds the piece of a line a full disk or a dead
-  // run cut off: the new line starts on a line of its own.
+  // run cut off: the new line starts on a line of its own. A log that ends where this
+  // process's last line ended, in the same file, ends with that line's end: every writer of the
+  // log appends (a dead run's piece of a line makes it longer), and one whose line failed cuts
+  // the log back to where it found it.
   std::string line;
-  if (size > 0 && !EndsWithLineEnd(file, size)) line = kLineEnd;
+  if (size > 0 && size != held.end && !EndsWithLineEnd(file, size)) line = kLineEnd;
   line += text;
+  held.end = -1;
   if (!file.Write(line.data(), line.size()).ok()) {
     // What part of the line got in is taken out again, so the log keeps whole lines.
     (void)file.Truncate(static_cast<uint64_t>(size));
     (void)file.Close();
     throw RuntimeError(runtime::kDiskWrite, name, "write");
   }
+  if (line.ends_with('\n')) held.end = size + static_cast<int64_t>(line.size());
   if (locked) (void)file.Unlock(kAppendLockOffset, 1);
-  if (!file.Close().ok()) throw RuntimeError(runtime::kDiskWrite, name, "write");
 }
 
 }  // namespace

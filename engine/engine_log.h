@@ -1,9 +1,13 @@
 // The engine log (KIVO.LOG or the configured name): one time-stamped line per step.
 //
-// The file is opened, appended and closed around every line, so it is always complete on
-// disk and other programs may read or rotate it between lines. Before every line the log
-// name is bound afresh from blocks 1 and 2 of KIVO.CFG, so a configuration saved while the
-// engine runs takes effect at once.
+// Each line is written whole at once, so the log is complete on disk between lines and other
+// programs may read or rotate it then. The run keeps the log open from one line to the next;
+// before every line the log name is bound afresh from blocks 1 and 2 of KIVO.CFG, so a
+// configuration saved while the engine runs takes effect at once, and the file at that name
+// is compared with the open one (its identity, mode and owner): a log of another name, one that
+// another program moved away or replaced, or one whose mode or owner changed is opened anew, as
+// though every line opened it. A process made by fork does not use the log its parent holds
+// open (the two would share its locks), but opens its own at its first line.
 //
 // A line: marker ('>' information, '!' warning or posting step), blank, "DD-Mon", blank,
 // "HH:MM:SS", blank, "KV0" + node text, blank, text; lines end in CR LF.

@@ -39,9 +39,10 @@ void EngineScreen::Flush() {
 
 void EngineScreen::ShowStatusRow(int row, std::string_view label, std::string_view text,
                                  int colour) {
-  ScreenWrite(model_, 1, row, std::string(kScreenColumns, ' '), kLightGrey, kBlack);
-  ScreenWrite(model_, 1, row, label, kWhite, kBlack);
-  ScreenWrite(model_, kTextColumn, row, text.substr(0, kTextWidth), colour, kBlack);
+  model_.Fill(1, row, kScreenColumns, 1, ' ', MakeAttribute(kLightGrey, kBlack));
+  // Label and text stay inside the row.
+  model_.WriteText(1, row, label, MakeAttribute(kWhite, kBlack));
+  model_.WriteText(kTextColumn, row, text.substr(0, kTextWidth), MakeAttribute(colour, kBlack));
   model_.SetCursor(1, 14);
   model_.SetTextAttribute(MakeAttribute(kLightGrey, kBlack));
   Flush();
@@ -61,8 +62,8 @@ void EngineScreen::DrawStatusBox() {
 }
 
 void EngineScreen::ShowAction(std::string_view text) {
-  ScreenWrite(model_, 1, 4, std::string(kScreenColumns - 1, ' '), kLightGrey, kBlack);
-  ScreenWrite(model_, 1, 4, kBoxTop, kWhite, kBlack);
+  model_.Fill(1, 4, kScreenColumns - 1, 1, ' ', MakeAttribute(kLightGrey, kBlack));
+  model_.WriteText(1, 4, kBoxTop, MakeAttribute(kWhite, kBlack));
   ShowStatusRow(5, kActionLabel, text, kYellow);
 }
 

@@ -55,12 +55,15 @@ bool GroupHolds(const ConstMessageConfig& slot, const StateRecord& state) {
   return slot.groupCond() == kAllOrNoChange || slot.groupCond() == state.userGroup();
 }
 
-// The flag condition of a slot on the user just copied into the state record, kept as
-// flagsMatch (written with the next hand-over).
-bool FlagsHold(const ConstMessageConfig& slot, StateRecord& state) {
-  const bool match = FlagsMatch(CondFlagsString(slot), state);
+// The flag condition of a slot (its 32 condition characters, CondFlagsString) on the user just
+// copied into the state record, kept as flagsMatch (written with the next hand-over).
+bool FlagsHold(std::string_view condFlags, StateRecord& state) {
+  const bool match = FlagsMatch(condFlags, state);
   state.setFlagsMatch(match);
   return match;
+}
+bool FlagsHold(const ConstMessageConfig& slot, StateRecord& state) {
+  return FlagsHold(CondFlagsString(slot), state);
 }
 
 class BirthdayAndSubscriptionScan {
@@ -280,6 +283,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
   StateRecord& state = ctx.state.view();
   const std::string sysopName = ctx.config.main().setup().sysopName();
   const int sexCode = SexCode(slot.sexCond());
+  const std::string condFlags = CondFlagsString(slot);
   const auto slotPlace = static_cast<uint32_t>(slotNo);
   // The scan's places: set up, 2 + record number for each user, its notice, its report.
   const DailyMark setUp{step, slotPlace, 1, 0};
@@ -313,7 +317,7 @@ void RunAllUsersScan(RunContext& ctx, MessageKind kind, const ConstMessageConfig
     state.setUserName(name);
     CopyUserToState(user, static_cast<int32_t>(recordNo), state);
     const int age = UserAge(state.userBirthDate(), today);
-    FlagsHold(slot, state);
+    FlagsHold(condFlags, state);
     if (CheckConditions(slot, sexCode, age, state) != kConditionsHold) return true;
 
     unit.Post(DailyMark::kUserCopy, [&] {

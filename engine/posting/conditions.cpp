@@ -1,5 +1,6 @@
 #include "engine/posting/conditions.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/dates.h"
@@ -31,6 +32,16 @@ std::string_view Piece(std::string_view text, size_t start, size_t length) {
 
 bool Unknown(std::string_view piece) { return piece.empty() || piece == "  "; }
 
+// Whether a message's actions leave every user record as it is, whatever it holds: no change
+// of the security level ("L", "R" and "C" change it, or stop with the "already" lines, by
+// what the record holds), every flag kept and the group not set.
+bool ChangesNothing(char action, uint16_t groupAction, std::string_view actionFlags) {
+  if (action == 'L' || action == 'R' || action == 'C') return false;
+  if (groupAction != kAllOrNoChange) return false;
+  const size_t shown = std::min(actionFlags.size(), kFlagCount);
+  return actionFlags.substr(0, shown).find_first_not_of('-') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string_view ConditionFailureText(int code) {
@@ -54,6 +65,7 @@ std::string_view ConditionFailureText(int code) {
 
 std::string CondFlagsString(const ConstMessageConfig& slot) {
   std::string flags;
+  flags.reserve(kFlagCount);
   for (char set : kFlagSets) {
     for (int flag = 1; flag <= 8; ++flag) flags += slot.condFlags(set, flag);
   }
@@ -62,6 +74,7 @@ std::string CondFlagsString(const ConstMessageConfig& slot) {
 
 std::string ActionFlagsString(const ConstMessageConfig& slot) {
   std::string flags;
+  flags.reserve(kFlagCount);
   for (char set : kFlagSets) {
     for (int flag = 1; flag <= 8; ++flag) flags += slot.actionFlags(set, flag);
   }
@@ -133,6 +146,10 @@ ActionResults ApplyUserActions(char action, uint16_t value, uint16_t limit, uint
                                EngineScreen& screen, StateRecord& state) {
   ActionResults results;
   WriteStateFile(state);
+  if (ChangesNothing(action, groupAction, actionFlags)) {
+    if (action != 'X') results.security = "Not altered";
+    return results;
+  }
 
   const std::string path = UsersBbsPath(state.msgBasePath());
   const int64_t recordNo = state.userRecordNo() == -1 ? 0 : UserRecordNoOf(state);

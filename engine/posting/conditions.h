@@ -76,7 +76,9 @@ struct ActionResults {
 //   else off;
 // - group: `groupAction` unless it is 256 (no change); a group already equal logs two lines.
 // A changed level is also kept as lastSetSecurity in the state record (written to KIVO.DAT).
-// The record is read with USERS.BBS opened read only; only when the actions change it is the
+// Actions that cannot change any record (no security change, "X" or another character; every
+// flag "-"; group 256) leave USERS.BBS unopened and answer at once. Otherwise the record is read
+// with USERS.BBS opened read only; only when the actions change it is the
 // file opened for writing, the record read afresh and the changed fields (security, flags,
 // group) written into it, so that whatever else another program wrote to the record meanwhile
 // stays. A USERS.BBS that does not exist shows the fatal screen 8 (FatalExit(0) ends the run).

@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/text_utils.h"
 #include "engine/engine_log.h"
+#include "engine/posting/template_file.h"
 #include "engine/state_file.h"
 #include "engine/status_box.h"
 #include "msgbase/message_area.h"
@@ -34,7 +35,7 @@ namespace {
 
 // The whole message: the control lines of an exported message, the template's body, the tear
 // and origin lines, and the header from the pending message.
-Message ComposeMessage(BufferedTextReader& reader, ExpansionContext& context) {
+Message ComposeMessage(const TemplateLines& lines, ExpansionContext& context) {
   const PendingMessage& m = context.message;
   Message message;
   if (m.msgExport) {
@@ -42,7 +43,7 @@ Message ComposeMessage(BufferedTextReader& reader, ExpansionContext& context) {
                                 SerialText(MessageSerial(), false));
     message.text.AddControlLine("\x01PID: " + std::string(kProgramId));
   }
-  WriteTemplateBody(reader, message.text, context);
+  WriteTemplateBody(lines, message.text, context);
   message.text.AddText("\r--- " + std::string(kProgramId));
   if (m.msgExport) {
     message.text.AddLine("\r * Origin: " + m.msgOriginText + " (" + m.msgAddressText + ")");
@@ -98,9 +99,11 @@ PostReport PostMessage(ExpansionContext& context, EngineScreen& screen) {
   m.msgSaved = false;
   m.saveCode = 0;
 
-  BufferedTextReader reader;
   ResultCode templateOpen;
-  if (!reader.OpenReader(m.templatePath, &templateOpen)) {
+  ResultCode templateClose;
+  const std::shared_ptr<const TemplateLines> lines =
+      OpenTemplate(m.templatePath, templateOpen, templateClose);
+  if (!lines) {
     return {PostOutcome::kTemplateMissing, m.templatePath + ": " + ErrorWords(templateOpen.code())};
   }
 
@@ -114,7 +117,7 @@ PostReport PostMessage(ExpansionContext& context, EngineScreen& screen) {
     if (knownKind) reason += ": " + ErrorWords(areaOpen);
   }
   if (area) {
-    const ResultCode saved = area->SaveMessage(ComposeMessage(reader, context));
+    const ResultCode saved = area->SaveMessage(ComposeMessage(*lines, context));
     m.saveCode = saved.code();
     m.msgSaved = saved.ok();
     if (!saved.ok()) reason = AreaInWords(m.areaId) + ": " + SaveFailureWords(saved);
@@ -130,8 +133,9 @@ PostReport PostMessage(ExpansionContext& context, EngineScreen& screen) {
     screen.ShowResult(text);
     m.msgSaved = false;
   }
-  ResultCode templateClose;
-  if (!reader.CloseReader(&templateClose)) {
+  // The template was closed when it was read; a close that failed is reported here, after the
+  // save, as for a template held open while the message was written.
+  if (!templateClose.ok()) {
     reason = m.templatePath + ": " + ErrorWords(templateClose.code());
     const std::string text = "Unable to open Msg text file : " + m.templatePath + " (" +
                              ErrorWords(templateClose.code()) + ")";

@@ -1,6 +1,7 @@
 // Writing the pending message into its message area: the message is composed whole (the
 // control lines, the template body, the tear and origin lines, the header fields) and handed
-// to the area, which saves it; then the area is closed.
+// to the area, which saves it; then the area is closed. The template is read whole before the
+// area opens (engine/posting/template_file.h).
 //
 // The layout of a message: for an exported one (echomail, netmail) the control lines
 // "\x01MSGID: <address> <serial>" and "\x01PID: KIVO v1.31+"; the body; an empty line; the

@@ -42,7 +42,7 @@ class Posting {
  public:
   Posting(std::string_view nodeText, EngineScreen& screen)
       : config_(CurrentConfigShared()), node_(nodeText), screen_(screen) {
-    (void)OpenLog(node_);
+    // The log's name is bound afresh at every line (engine_log.h); nothing to do for it here.
     ReadStateFile(state());
     SetMessageDefaults(message_);
   }

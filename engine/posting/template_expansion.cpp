@@ -32,13 +32,26 @@ class MarkedLine {
     return std::string::npos;
   }
 
+  // Whether `token`, a word "%NAME%" with no '%' in NAME, may stand in the text: such a word
+  // can only stand between a '%' and the next one. A quick answer for the many metastrings a
+  // line does not hold; Find gives the place.
+  bool MayHold(std::string_view token) {
+    if (wordsStale_) FindWords();
+    const std::string_view text(text_);
+    return std::any_of(words_.begin(), words_.end(), [&](const std::pair<size_t, size_t>& word) {
+      return word.second == token.size() && text.substr(word.first, word.second) == token;
+    });
+  }
+
   void Erase(size_t at, size_t count) {
+    wordsStale_ = true;
     text_.erase(at, count);
     const auto first = plain_.begin() + static_cast<std::ptrdiff_t>(at);
     plain_.erase(first, first + static_cast<std::ptrdiff_t>(count));
   }
 
   void Insert(size_t at, std::string_view value, bool plain) {
+    wordsStale_ = true;
     std::string inserted(value);
     // A caller's text is data: a line end, a NUL or a control-line mark inside it must not
     // split the line, end a JAM text or make a kludge line for the tossers.
@@ -49,6 +62,7 @@ class MarkedLine {
   }
 
   void Clear() {
+    wordsStale_ = true;
     text_.clear();
     plain_.clear();
   }
@@ -67,9 +81,35 @@ class MarkedLine {
     }
   }
 
+  // Every stretch from a '%' to the next one, as (start, length).
+  void FindWords() {
+    words_.clear();
+    size_t from = text_.find('%');
+    while (from != std::string::npos) {
+      const size_t to = text_.find('%', from + 1);
+      if (to == std::string::npos) break;
+      words_.emplace_back(from, to - from + 1);
+      from = to;
+    }
+    wordsStale_ = false;
+  }
+
   std::string text_;
   std::vector<bool> plain_;
+  std::vector<std::pair<size_t, size_t>> words_;
+  bool wordsStale_ = true;
 };
+
+// Whether every metastring is a word "%NAME%" with no '%' in NAME (MarkedLine::MayHold).
+bool TokensAreWords() {
+  static const bool words =
+      std::all_of(kMetastrings.begin(), kMetastrings.end(), [](const Metastring& meta) {
+        const std::string_view t = meta.token;
+        return t.size() >= 2 && t.front() == '%' && t.back() == '%' &&
+               t.substr(1, t.size() - 2).find('%') == std::string_view::npos;
+      });
+  return words;
+}
 
 // Characters `start` (1-based) to start + length - 1 of `text`, as far as it reaches.
 std::string Copy(std::string_view text, size_t start, size_t length) {
@@ -79,6 +119,15 @@ std::string Copy(std::string_view text, size_t start, size_t length) {
 
 bool Contains(std::string_view line, std::string_view token) {
   return line.find(token) != std::string_view::npos;
+}
+
+// Whether no metastring can be found in `line`, however it is expanded: one can only be found
+// where a '%' stands, and text comes into a line only in the place of one found.
+bool HoldsNoMetastring(std::string_view line) {
+  static const bool everyTokenBeginsWithPercent =
+      std::all_of(kMetastrings.begin(), kMetastrings.end(),
+                  [](const Metastring& meta) { return meta.token.starts_with('%'); });
+  return everyTokenBeginsWithPercent && line.find('%') == std::string_view::npos;
 }
 
 // Appends the names of a list file: lines 2 to `count` of the running line number (the file's
@@ -110,12 +159,18 @@ void AppendNameList(std::string_view file, int count, int maxNames, bool skipEmp
 
 ExpandedLine ExpandLine(std::string_view line, ExpansionContext& context) {
   ReadStateFile(context.state);
+  if (HoldsNoMetastring(line)) {
+    const std::string_view kept = line.substr(0, kMaxExpandedLength);
+    return {std::string(kept), std::vector<bool>(kept.size(), false)};
+  }
   const MetaSources sources{context.state, context.systemName, context.nodeText,
                             CurrentClock().Now(), context.lists};
   PendingMessage& message = context.message;
   MarkedLine marked(line.substr(0, kMaxExpandedLength));
 
+  const bool tokensAreWords = TokensAreWords();
   for (const Metastring& meta : kMetastrings) {
+    if (tokensAreWords && !marked.MayHold(meta.token)) continue;
     const size_t at = marked.Find(meta.token);
     if (at == std::string::npos) continue;
     marked.Erase(at, meta.token.size());
@@ -165,18 +220,44 @@ std::string ExpandMetastrings(std::string_view line, ExpansionContext& context) 
   return ExpandLine(line, context).text;
 }
 
-void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionContext& context) {
+namespace {
+
+// Appends the body made of the template lines `nextLine` gives, one per call (false after the
+// last); each stays valid until the next call.
+template <class NextLine>
+void WriteBody(NextLine nextLine, MessageText& body, ExpansionContext& context) {
   StateRecord& state = context.state;
   // Each name list is written once per message: a later list line of the same template finds
   // it reset. KIVO.DAT keeps the count for the next copy of the report (see below).
   bool whoToListed = false;
   bool birthdaysListed = false;
-  for (std::string line = reader.ReadLine(); reader.LineFound(); line = reader.ReadLine()) {
+  // A line without a metastring reads KIVO.DAT as every expanded line does; that read is made
+  // when the record is next looked at (by a later line, or at the end of the body). Nothing
+  // writes KIVO.DAT while a body is written, so it gives the record the line's read gave.
+  bool readOwed = false;
+  const auto readIfOwed = [&] {
+    if (readOwed) ReadStateFile(state);
+    readOwed = false;
+  };
+  for (std::string_view line; nextLine(line);) {
     if (line.size() < 2) {
       body.AddLine("");
       continue;
     }
-    std::string text = line;
+    // A line without a metastring goes in as it stands; only its first byte can make it a
+    // control line.
+    if (HoldsNoMetastring(line)) {
+      readOwed = true;
+      const std::string_view kept = line.substr(0, kMaxExpandedLength);
+      if (kept.front() == '\x01') {
+        body.AddControlLine(kept);
+      } else {
+        body.AddLine(kept);
+      }
+      continue;
+    }
+    readIfOwed();
+    std::string text(line);
 
     if (Contains(text, meta::kPassword)) {
       const int count = std::min<int>(state.passwordCount(), StateRecord::kPasswordEntries);
@@ -239,6 +320,32 @@ void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionC
       body.AddLine(expanded.text);
     }
   }
+  readIfOwed();
+}
+
+}  // namespace
+
+void WriteTemplateBody(BufferedTextReader& reader, MessageText& body, ExpansionContext& context) {
+  std::string read;
+  WriteBody(
+      [&](std::string_view& line) {
+        read = reader.ReadLine();
+        line = read;
+        return reader.LineFound();
+      },
+      body, context);
+}
+
+void WriteTemplateBody(const std::vector<std::string>& lines, MessageText& body,
+                       ExpansionContext& context) {
+  size_t next = 0;
+  WriteBody(
+      [&](std::string_view& line) {
+        if (next == lines.size()) return false;
+        line = lines[next++];
+        return true;
+      },
+      body, context);
 }
 
 }  // namespace kivo

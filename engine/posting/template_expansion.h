@@ -63,5 +63,8 @@ std::string ExpandMetastrings(std::string_view line, ExpansionContext& context);
 
 // Reads the open template to its end and appends its body to `text`.
 void WriteTemplateBody(BufferedTextReader& reader, MessageText& text, ExpansionContext& context);
+// The same for a template's lines read before (engine/posting/template_file.h).
+void WriteTemplateBody(const std::vector<std::string>& lines, MessageText& text,
+                       ExpansionContext& context);
 
 }  // namespace kivo

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -106,6 +107,27 @@ TEST_F(EngineLog, ALogMovedAwayBetweenLinesIsStartedAgain) {
   EXPECT_EQ(ReadFileText("KIVO.LOG"), "! 05-Dec 09:07:03 KV01 after rotation\r\n");
 }
 
+// The log stays open from line to line, and every line goes to the file at the log's name: a
+// new file another program put in its place gets the next line, and a piece of a line a dead
+// run left behind this process's last line is closed before the next.
+TEST_F(EngineLog, EveryLineGoesToTheFileAtTheLogsName) {
+  WriteConfigWithLog("");
+  LogLine(LogType::kInfo, "first", "1");
+  WriteFileText("NEW.LOG", "a new log\r\n");
+  std::filesystem::rename("NEW.LOG", "KIVO.LOG");
+  LogLine(LogType::kInfo, "second", "1");
+  EXPECT_EQ(ReadFileText("KIVO.LOG"), "a new log\r\n> 05-Dec 09:07:03 KV01 second\r\n");
+
+  {
+    std::ofstream log("KIVO.LOG", std::ios::binary | std::ios::app);
+    log << "! 05-Dec 09:07:03 KV02 cut sh";
+  }
+  LogLine(LogType::kInfo, "third", "1");
+  EXPECT_EQ(ReadFileText("KIVO.LOG"),
+            "a new log\r\n> 05-Dec 09:07:03 KV01 second\r\n! 05-Dec 09:07:03 KV02 cut sh\r\n"
+            "> 05-Dec 09:07:03 KV01 third\r\n");
+}
+
 TEST_F(EngineLog, ALogInAMissingDirectoryIsARuntimeError) {
   WriteConfigWithLog("NODIR\\KIVO.LOG");
   try {
@@ -156,15 +178,12 @@ TEST_F(EngineLog, UnknownTypeWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("KIVO.LOG"));
 }
 
-// Several nodes share one log: every line of every process must arrive whole. The real clock
-// runs here, since the lock retries pause through it.
-TEST(EngineLogShared, ConcurrentAppendsKeepEveryLine) {
-  TempDir dir;
-  ScopedCwd cwd(dir.path());
-  WriteConfigWithLog("");
-  StartLog("1");
-  constexpr int kProcesses = 6;
-  constexpr int kLines = 150;
+constexpr int kProcesses = 6;
+constexpr int kLines = 150;
+
+// kProcesses children append kLines lines each to the log at once; the log must then hold
+// `before` lines before theirs and every line of every child whole, once.
+void ExpectEveryLineOfProcessesAtOnce(size_t before) {
   std::vector<pid_t> children;
   for (int p = 1; p <= kProcesses; ++p) {
     pid_t pid = fork();
@@ -199,7 +218,7 @@ TEST(EngineLogShared, ConcurrentAppendsKeepEveryLine) {
     start = end + 2;
   }
   EXPECT_EQ(start, text.size());
-  EXPECT_EQ(lines.size(), 2u + kProcesses * kLines);
+  EXPECT_EQ(lines.size(), before + kProcesses * kLines);
   for (int p = 1; p <= kProcesses; ++p) {
     const std::string node = std::to_string(p);
     for (int i = 0; i < kLines; ++i) {
@@ -207,6 +226,26 @@ TEST(EngineLogShared, ConcurrentAppendsKeepEveryLine) {
           << "node " << p << " line " << i;
     }
   }
+}
+
+// Several nodes share one log: every line of every process must arrive whole. The real clock
+// runs here, since the lock retries pause through it.
+TEST(EngineLogShared, ConcurrentAppendsKeepEveryLine) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  WriteConfigWithLog("");
+  StartLog("1");
+  ExpectEveryLineOfProcessesAtOnce(2);
+}
+
+// The children of a process that holds the log open share its open file, and with it its
+// lock: each opens a log of its own, so that their lines still keep off each other.
+TEST(EngineLogShared, ChildrenOfAProcessWithTheLogOpenKeepEveryLine) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  WriteConfigWithLog("");
+  LogLine(LogType::kInfo, "the parent's line", "9");
+  ExpectEveryLineOfProcessesAtOnce(1);
 }
 
 }  // namespace

@@ -300,6 +300,25 @@ TEST(ApplyUserActions, MissingUsersFileEndsTheRunWithCodeZero) {
   }
 }
 
+// Actions that cannot change any record leave USERS.BBS unopened: a message without actions
+// goes out even when the file has gone since the user was read from it.
+TEST(ApplyUserActions, NoActionsLeaveTheUsersFileUnopened) {
+  const std::vector<std::pair<char, std::string>> cases = {{'X', "Not Setup"},
+                                                           {'Q', "Not altered"}};
+  for (const auto& [action, security] : cases) {
+    SCOPED_TRACE(std::string(1, action));
+    PostingBbs bbs;
+    std::filesystem::remove(bbs.UsersFile());
+    OwnedRecord<StateRecord> state = bbs.State();
+    const ActionResults r = ApplyUserActions(action, 20, 5, kAllOrNoChange, std::string(32, '-'),
+                                             "1", bbs.Screen(), state.view());
+    EXPECT_EQ(r.security, security);
+    EXPECT_EQ(r.group, "");
+    EXPECT_FALSE(r.recordFailed);
+    EXPECT_TRUE(bbs.Log().empty());
+  }
+}
+
 TEST(LogActionResults, GroupLineThenSecurityLine) {
   PostingBbs bbs;
   LogActionResults({"Not Setup", ""}, "1");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,8 @@ std::ostream& operator<<(std::ostream& os, const Line& l) {
   return os << '"' << l.text << "\" " << (l.found ? "found" : "not found");
 }
 
-// Every line up to and including the first call that finds nothing.
-std::vector<Line> ReadAll(const std::string& path) {
-  BufferedTextReader reader;
-  EXPECT_TRUE(reader.OpenReader(path));
+// Every line of the open reader up to and including the first call that finds nothing.
+std::vector<Line> LinesOf(BufferedTextReader& reader) {
   std::vector<Line> lines;
   for (int guard = 0; guard < 1000; ++guard) {
     std::string text = reader.ReadLine();
@@ -34,6 +33,12 @@ std::vector<Line> ReadAll(const std::string& path) {
   }
   EXPECT_TRUE(reader.CloseReader());
   return lines;
+}
+
+std::vector<Line> ReadAll(const std::string& path) {
+  BufferedTextReader reader;
+  EXPECT_TRUE(reader.OpenReader(path));
+  return LinesOf(reader);
 }
 
 class BufferedTextReaderTest : public ::testing::Test {
@@ -100,6 +105,25 @@ TEST_F(BufferedTextReaderTest, EmptyAndMissingFiles) {
   EXPECT_EQ(reader.ReadLine(), "");
   EXPECT_FALSE(reader.LineFound());
   EXPECT_FALSE(reader.CloseReader());
+}
+
+// Bytes held in memory read as the file that holds them does, by every rule above.
+TEST_F(BufferedTextReaderTest, BytesInMemoryReadAsTheirFile) {
+  std::string refills;
+  for (int i = 0; i < 60; ++i) refills += std::to_string(i) + std::string(97, '-') + "\r\n";
+  const std::vector<std::string> contents = {
+      "",
+      "Hello\r\nWorld",
+      std::string("a\nb\r\n\r\nc\x1A") + "d\r" + std::string("e\0f", 3) + "\r\n\x1A",
+      std::string(300, 'x') + "\r\nnext\r\n",
+      refills,
+  };
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.substr(0, 20));
+    BufferedTextReader reader;
+    reader.OpenBytes(std::make_shared<const std::string>(content));
+    EXPECT_EQ(LinesOf(reader), ReadAll(Write(content)));
+  }
 }
 
 }  // namespace
