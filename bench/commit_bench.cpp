@@ -325,7 +325,7 @@ void RunIn(const fs::path& base, const char* where, size_t fileCount, int commit
            if (fdatasync(fd) != 0) Fail("fdatasync");
          }
        })},
-      {"CommitTogether (as built)", rate([&] {
+      {"CommitTogether (pool, stealing)", rate([&] {
          if (kivo::CommitTogether(files.pointers) != 0) Fail("CommitTogether");
        })},
       {"pool", rate([&] { pool.SyncAll(files.fds, false); })},
@@ -339,6 +339,12 @@ void RunIn(const fs::path& base, const char* where, size_t fileCount, int commit
       {"knob: barrier", rate([&] { knob.SyncAll(files.fds, true, false); })},
       {"knob: spin", rate([&] { knob.SyncAll(files.fds, false, true); })},
       {"knob: barrier+spin", rate([&] { knob.SyncAll(files.fds, true, true); })},
+      {"write-back started, in turn", rate([&] {
+         for (int fd : files.fds) (void)sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+         for (int fd : files.fds) {
+           if (fdatasync(fd) != 0) Fail("fdatasync");
+         }
+       })},
       {"io_uring fsyncs", rate([&] { ring.SyncAll(files.fds, false); })},
       {"io_uring linked after range", rate([&] { ring.SyncAll(files.fds, true); })},
   };
