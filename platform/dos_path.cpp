@@ -1,10 +1,17 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,13 +24,6 @@ namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// DOS names compare case-insensitively in ASCII; bytes above 0x7F compare as they are.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
-}
 
 std::string Join(const std::string& dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
@@ -43,6 +43,135 @@ bool Exists(const std::string& path) {
 
 bool PassesThrough(std::string_view component) { return component == "." || component == ".."; }
 
+// DOS names compare case-insensitively in ASCII, bytes above 0x7F as they are: names that
+// are equal so have the same folded form.
+std::string FoldCase(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
+}
+
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<int64_t>(t.tv_nsec);
+}
+
+// What tells one state of a directory from another: its identity and its times, which every
+// entry made, removed or renamed in it moves.
+struct DirectoryStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+
+  bool operator==(const DirectoryStamp&) const = default;
+};
+
+std::optional<DirectoryStamp> StampOfDirectory(const std::string& dir) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return DirectoryStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                        Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
+// How far back a directory's modification time must lie, at the moment its listing is read,
+// for the listing to be kept: a later change then gives the directory a time of its own,
+// although the file system stores times in ticks (the kernel's clock tick, or two seconds on
+// FAT). Only local file systems, whose times come from this machine's clock and whose stat
+// sees every change at once, keep listings; on others (network and user-space file systems)
+// the answer is none, and the directory is listed at every lookup.
+std::optional<std::chrono::nanoseconds> SettlingTime(const std::string& dir) {
+  struct statfs fs {};
+  if (statfs(dir.c_str(), &fs) != 0) return std::nullopt;
+  switch (static_cast<uint64_t>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return std::chrono::milliseconds(100);
+    case MSDOS_SUPER_MAGIC:  // msdos and vfat
+    case EXFAT_SUPER_MAGIC:
+      return std::chrono::seconds(3);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Now, by the kernel's own clock (the one file times come from): a clock faked for the process
+// (libfaketime in the tests) has no relation to them. Zero when the call fails.
+int64_t KernelNowNs() {
+  timespec now{};
+  if (syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0) return 0;
+  return Nanoseconds(now);
+}
+
+// The names of a directory, by their case-folded form; the names of each form in byte order.
+using Listing = std::unordered_map<std::string, std::vector<std::string>>;
+
+// Reads the listing of `dir`; false when the directory cannot be read.
+bool ReadListing(const std::string& dir, Listing& listing) {
+  std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(dir.c_str()), closedir);
+  if (!stream) return false;
+  while (const dirent* entry = readdir(stream.get())) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    listing[FoldCase(name)].emplace_back(name);
+  }
+  for (auto& [folded, names] : listing) std::sort(names.begin(), names.end());
+  return true;
+}
+
+// The listings of directories read before, each with the stamp the directory had then. A kept
+// listing serves while one stat of the directory finds the same stamp, so that a lookup of a
+// name that is not there (an export list that is often missing) lists the directory once, not
+// at every lookup; an entry made, removed or renamed since changes the stamp, and the
+// directory is listed afresh. A listing is only kept once the directory's time has settled
+// (SettlingTime), else a change within the same tick of the file system's clock could leave
+// the stamp as it was.
+class ListingCache {
+ public:
+  static ListingCache& Instance() {
+    static ListingCache cache;
+    return cache;
+  }
+
+  // The listing of `dir` as it is now, or null when the directory cannot be read.
+  const Listing* Current(const std::string& dir) {
+    const std::optional<DirectoryStamp> stamp = StampOfDirectory(dir);
+    if (!stamp) return nullptr;
+    const auto found = kept_.find(dir);
+    if (found != kept_.end() && found->second.stamp == *stamp) return &found->second.listing;
+    const int64_t readAt = KernelNowNs();
+    scratch_.clear();
+    if (!ReadListing(dir, scratch_)) return nullptr;
+    const std::optional<std::chrono::nanoseconds> settling = SettlingTime(dir);
+    if (!settling || readAt == 0 || stamp->modifiedNs >= readAt - settling->count()) {
+      if (found != kept_.end()) kept_.erase(found);
+      return &scratch_;
+    }
+    // A run looks into a handful of directories; a bound keeps a long-lived process from
+    // growing the table without end.
+    if (found == kept_.end() && kept_.size() >= kMaxDirectories) kept_.clear();
+    Kept& kept = kept_[dir];
+    kept.stamp = *stamp;
+    kept.listing = std::move(scratch_);
+    scratch_ = Listing();
+    return &kept.listing;
+  }
+
+  void Clear() { kept_.clear(); }
+
+ private:
+  static constexpr size_t kMaxDirectories = 64;
+  struct Kept {
+    DirectoryStamp stamp;
+    Listing listing;
+  };
+  std::unordered_map<std::string, Kept> kept_;
+  Listing scratch_;  // the listing last read and not kept
+};
+
 // What FindEntry found: the name under which the entry exists, or empty when there is none;
 // `listed` is false when the directory itself could not be read (it may be gone).
 struct Entry {
@@ -58,17 +187,14 @@ Entry FindEntry(const std::string& dir, std::string_view name, bool directoryOnl
   const std::string exact = Join(dir, name);
   if (directoryOnly ? IsDirectory(exact) : Exists(exact)) return {std::string(name)};
 
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()), closedir);
-  if (!listing) return {{}, false};
-  std::string best;
-  while (const dirent* entry = readdir(listing.get())) {
-    std::string_view candidate(entry->d_name);
-    if (!EqualsIgnoreCase(candidate, name)) continue;
-    if (!best.empty() && candidate >= best) continue;
-    if (directoryOnly && !IsDirectory(Join(dir, candidate))) continue;
-    best = std::string(candidate);
+  const Listing* listing = ListingCache::Instance().Current(dir.empty() ? "." : dir);
+  if (listing == nullptr) return {{}, false};
+  const auto matches = listing->find(FoldCase(name));
+  if (matches == listing->end()) return {};
+  for (const std::string& candidate : matches->second) {
+    if (!directoryOnly || IsDirectory(Join(dir, candidate))) return {candidate};
   }
-  return {best};
+  return {};
 }
 
 // A DOS path taken apart: the host directory it starts from ("" for the current directory,
@@ -323,6 +449,9 @@ HostPath QuickDosPath(std::string_view dosPath) {
   return {Join(dir.host.path, split.components.back()), 0};
 }
 
-void ForgetResolvedDirectories() { DirectoryCache::Instance().Clear(); }
+void ForgetResolvedDirectories() {
+  DirectoryCache::Instance().Clear();
+  ListingCache::Instance().Clear();
+}
 
 }  // namespace kivo

@@ -25,6 +25,14 @@
 // gone (removed, renamed, its case changed); then everything kept is dropped and the path
 // looked up afresh. A directory that comes into being under a name that matches more exactly
 // than the one kept is not noticed while the kept one is still there.
+//
+// A name that is not found as given is looked for in the directory's listing. The listings
+// read are kept, each with the directory's stamp (its device, inode and times, by one stat),
+// and serve while the stamp stays the same: a name made, removed or renamed since (in any case
+// spelling) is found at the next lookup, and a name that stays missing costs a stat, not a
+// listing. Listings are kept only on local file systems and once the directory's time lies
+// far enough back for a later change to move it, so the file system's clock tick cannot hide
+// a change.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +57,8 @@ HostPath ResolveDosPath(std::string_view dosPath);
 // differ. Errors 3 and 15 as for ResolveDosPath.
 HostPath QuickDosPath(std::string_view dosPath);
 
-// Drops every directory kept by the resolver, so that the next lookups start afresh.
+// Drops every directory and listing kept by the resolver, so that the next lookups start
+// afresh.
 void ForgetResolvedDirectories();
 
 // The host directory a drive letter is mapped to by KIVO_DRIVES, or empty when unmapped (or

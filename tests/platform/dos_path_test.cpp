@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -164,6 +165,61 @@ TEST_F(DosPathTest, CreateAndDeleteGoThroughTheDirectoryAsItIsNow) {
   EXPECT_TRUE(fs::exists(drive / "GONE" / "MSGBASE" / "TWO.DAT"));
   EXPECT_FALSE(fs::exists(drive / "GONE" / "MSGBASE" / "THREE.DAT"));
   EXPECT_FALSE(fs::exists(drive / "GONE" / "MSGBASE" / "SUB"));
+}
+
+// A name that is not there is looked for in the directory's listing, which is kept while the
+// directory stays as it was. Each step starts from a miss served by a kept listing (the
+// directory's time is set an hour back, so that its listing is kept), changes the directory
+// at once, and the next lookup must see the change.
+TEST_F(DosPathTest, ANameMadeAfterAMissIsFoundAtOnce) {
+  const fs::path drive = tmp_ / "drive_c";
+  const fs::path base = drive / "RA" / "msgbase";
+  struct Step {
+    const char* what;
+    std::string dos;  // looked up before and after the change
+    std::function<void()> change;
+    std::string host;  // expected below drive C after the change
+  } steps[] = {
+      {"created in another case", "C:\\RA\\MSGBASE\\NETMAIL.BBS",
+       [&] { test::WriteFileText(base / "netmail.bbs", "x"); }, "/RA/msgbase/netmail.bbs"},
+      {"created as given", "C:\\RA\\MSGBASE\\NETMAIL.BBS",
+       [&] { test::WriteFileText(base / "NETMAIL.BBS", "x"); }, "/RA/msgbase/NETMAIL.BBS"},
+      {"renamed into the name", "C:\\RA\\MSGBASE\\ECHOMAIL.BBS",
+       [&] { fs::rename(base / "SPARE.TXT", base / "EchoMail.Bbs"); }, "/RA/msgbase/EchoMail.Bbs"},
+      {"a directory made below", "C:\\RA\\MSGBASE\\SUB\\X.DAT",
+       [&] { fs::create_directory(base / "sub"); }, "/RA/msgbase/sub/X.DAT"},
+      {"the directory replaced by another of the same time", "C:\\RA\\MSGBASE\\NETMAIL.BBS",
+       [&] {
+         const auto time = fs::last_write_time(base);
+         fs::rename(base, drive / "RA" / "OLD");
+         fs::create_directory(base);
+         test::WriteFileText(base / "Netmail.Bbs", "x");
+         fs::last_write_time(base, time);
+       },
+       "/RA/msgbase/Netmail.Bbs"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const char* name : {"NETMAIL.BBS", "netmail.bbs", "ECHOMAIL.BBS", "EchoMail.Bbs"}) {
+      fs::remove(base / name);
+    }
+    test::WriteFileText(base / "SPARE.TXT", "x");
+    fs::last_write_time(base, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    for (int miss = 0; miss < 2; ++miss) {  // the second one through the kept listing
+      const HostPath before = ResolveDosPath(step.dos);
+      EXPECT_TRUE(before.error != 0 || !fs::exists(before.path));
+    }
+    step.change();
+    const HostPath after = ResolveDosPath(step.dos);
+    EXPECT_EQ(after.error, 0);
+    EXPECT_EQ(after.path, c_ + step.host);
+    if (step.host.ends_with(".BBS") || step.host.ends_with(".Bbs") || step.host.ends_with(".bbs")) {
+      EXPECT_TRUE(FileExists(step.dos));
+      SharedFile file;
+      EXPECT_EQ(SharedFile::Open(step.dos, ShareMode::kReadOnly, file), 0);
+      EXPECT_EQ(file.hostPath(), c_ + step.host);
+    }
+  }
 }
 
 }  // namespace
