@@ -28,7 +28,8 @@
 // passed the last one. A crash is armed beside a fault, independently of it.
 //
 // One fault is armed at a time; arming again replaces it. The hook keeps plain global state:
-// the system is single-threaded, and a forked child has its own copy. Disarmed, a call costs
+// it is only ever asked on the thread that calls the file operation (the few places that
+// hand work to threads ask it before they do), and a forked child has its own copy. Disarmed, a call costs
 // one counter increment and one test of a flag.
 #pragma once
 
