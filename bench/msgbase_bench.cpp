@@ -10,8 +10,9 @@
 // on disk would add. Every round measures the three sides in turns, each on a fresh base; the
 // figures are the medians of the rounds, the ratios the medians of each round's ratios. It runs
 // on the temporary directory's file system and on tmpfs, where commits cost next to nothing.
-// Beside them it measures the file system's own pace, one file appended and committed as often:
-// a save writes three files or more and cannot be durable faster.
+// Beside them it measures the file system's own pace, one file appended and committed as often,
+// and the commit of a save alone: three files (JAM) or six (Hudson) appended and committed at
+// once as a save commits them. No save can be durable faster than its commit.
 // Without crashmail (scripts/setup-peers installs it) only our rates are printed.
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,9 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/bench_util.h"
 #include "msgbase/message_area.h"
+#include "platform/commit_together.h"
+#include "platform/shared_file.h"
 #include "tests/support/peer_harness.h"
 #include "tests/support/temp_dir.h"
 #include "tools/jam_base_builder.h"
@@ -105,6 +109,34 @@ class Place {
     return count_ / seconds;
   }
 
+  // The most a save of `files` files could reach: each of them gets a piece of a message
+  // appended and all are committed at once, as a save commits them (CommitTogether), `count`
+  // times; nothing is read, locked or repaired. A JAM save writes three files, a Hudson save
+  // of exported mail six.
+  double DurableAppendsTo(int files) {
+    const fs::path dir = Fresh("appends-" + std::to_string(files));
+    std::vector<kivo::SharedFile> open(static_cast<size_t>(files));
+    std::vector<kivo::SharedFile*> all;
+    for (int i = 0; i < files; ++i) {
+      const std::string name = (dir / ("FILE" + std::to_string(i))).string();
+      if (!kivo::SharedFile::Create(name, open[static_cast<size_t>(i)]).ok()) {
+        Fail("cannot create " + name);
+      }
+      all.push_back(&open[static_cast<size_t>(i)]);
+    }
+    const std::string bytes(700 / files, 'x');
+    const double seconds = kivo::bench::SecondsOf([&] {
+      for (int n = 0; n < count_; ++n) {
+        for (kivo::SharedFile* file : all) {
+          if (!file->Write(bytes.data(), bytes.size()).ok()) Fail("an append failed");
+        }
+        if (!kivo::CommitTogether(all).ok()) Fail("a commit failed");
+      }
+    });
+    for (kivo::SharedFile* file : all) (void)file->Close();
+    return count_ / seconds;
+  }
+
   // Crashmail tossing the packets into a fresh base, then one sync of the base's file system.
   double Crashmail() {
     kivo::test::CrashmailRunner crash(peers_, Fresh("crashmail"));
@@ -179,9 +211,10 @@ void RunIn(const fs::path& dir, const char* where, int count, int rounds,
            const kivo::test::PeerPrograms& peers, Targets targets) {
   Place place(dir, count, peers);
   const bool withCrashmail = peers.WhyMissing(kivo::test::kNeedCrashmail).empty();
-  std::vector<std::function<double()>> sides = {[&] { return place.Hudson(); },
-                                                [&] { return place.Jam(); },
-                                                [&] { return place.DurableAppends(); }};
+  std::vector<std::function<double()>> sides = {
+      [&] { return place.Hudson(); }, [&] { return place.Jam(); },
+      [&] { return place.DurableAppends(); }, [&] { return place.DurableAppendsTo(3); },
+      [&] { return place.DurableAppendsTo(6); }};
   if (withCrashmail) sides.emplace_back([&] { return place.Crashmail(); });
   const std::vector<std::vector<double>> rates = kivo::bench::InTurns(rounds, sides);
 
@@ -191,19 +224,29 @@ void RunIn(const fs::path& dir, const char* where, int count, int rounds,
   std::printf("  kivo JAM save                     %10.1f messages/s\n", Median(rates[1]));
   std::printf("  one file appended and committed   %10.1f times/s (the file system's pace)\n",
               Median(rates[2]));
+  std::printf("  3 files appended, committed at once %8.1f times/s (a JAM save's commit)\n",
+              Median(rates[3]));
+  std::printf("  6 files appended, committed at once %8.1f times/s (a Hudson save's commit)\n",
+              Median(rates[4]));
   if (!withCrashmail) {
     std::printf("  crashmail toss + sync             (not run: %s)\n",
                 peers.WhyMissing(kivo::test::kNeedCrashmail).c_str());
     return;
   }
-  std::printf("  crashmail JAM toss + one sync     %10.1f messages/s\n", Median(rates[3]));
+  const std::vector<double>& crashmail = rates[5];
+  std::printf("  crashmail JAM toss + one sync     %10.1f messages/s\n", Median(crashmail));
   kivo::bench::PrintRatio("ratio Hudson / (crashmail + sync)",
-                          kivo::bench::MedianRatio(rates[0], rates[3]), targets.hudson, true);
+                          kivo::bench::MedianRatio(rates[0], crashmail), targets.hudson, true);
   kivo::bench::PrintRatio("ratio JAM / (crashmail + sync)",
-                          kivo::bench::MedianRatio(rates[1], rates[3]), targets.jam, true);
-  std::printf(
-      "  (one file's durable appends / (crashmail + sync): %.3f, the most a save could reach)\n",
-      kivo::bench::MedianRatio(rates[2], rates[3]));
+                          kivo::bench::MedianRatio(rates[1], crashmail), targets.jam, true);
+  std::printf("  the most a save could reach, its commit alone / (crashmail + sync):\n");
+  std::printf("    one file %.3f, three files (JAM) %.3f, six files (Hudson) %.3f\n",
+              kivo::bench::MedianRatio(rates[2], crashmail),
+              kivo::bench::MedianRatio(rates[3], crashmail),
+              kivo::bench::MedianRatio(rates[4], crashmail));
+  std::printf("  ratio Hudson save / its commit alone %.3f, JAM save / its commit alone %.3f\n",
+              kivo::bench::MedianRatio(rates[0], rates[4]),
+              kivo::bench::MedianRatio(rates[1], rates[3]));
 }
 
 }  // namespace
