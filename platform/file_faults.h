@@ -29,8 +29,8 @@
 //
 // One fault is armed at a time; arming again replaces it. The hook keeps plain global state:
 // it is only ever asked on the thread that calls the file operation (the few places that
-// hand work to threads ask it before they do), and a forked child has its own copy. Disarmed, a call costs
-// one counter increment and one test of a flag.
+// hand work to threads ask it before they do), and a forked child has its own copy. Disarmed, a
+// call costs one counter increment and one test of a flag.
 #pragma once
 
 #include <cstddef>
