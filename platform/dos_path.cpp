@@ -1,10 +1,8 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/environment.h"
+#include "platform/file_system_kind.h"
 
 namespace kivo {
 
@@ -81,22 +80,15 @@ std::optional<DirectoryStamp> StampOfDirectory(const std::string& dir) {
 // sees every change at once, keep listings; on others (network and user-space file systems)
 // the answer is none, and the directory is listed at every lookup.
 std::optional<std::chrono::nanoseconds> SettlingTime(const std::string& dir) {
-  struct statfs fs {};
-  if (statfs(dir.c_str(), &fs) != 0) return std::nullopt;
-  switch (static_cast<uint64_t>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
+  switch (KindOfFileSystem(dir)) {
+    case FileSystemKind::kLocal:
       return std::chrono::milliseconds(100);
-    case MSDOS_SUPER_MAGIC:  // msdos and vfat
-    case EXFAT_SUPER_MAGIC:
+    case FileSystemKind::kLocalFatTimes:
       return std::chrono::seconds(3);
-    default:
-      return std::nullopt;
+    case FileSystemKind::kOther:
+      break;
   }
+  return std::nullopt;
 }
 
 // Now, by the kernel's own clock (the one file times come from): a clock faked for the process
