@@ -274,6 +274,11 @@ struct SplitPath {
   uint16_t error = 0;
 };
 
+// Whether the path starts with a drive, "X:".
+bool StartsWithDrive(std::string_view dosPath) {
+  return dosPath.size() >= 2 && IsAsciiLetter(dosPath[0]) && dosPath[1] == ':';
+}
+
 SplitPath Split(std::string_view dosPath) {
   SplitPath split;
   // An embedded NUL would silently cut the path short at the system call.
@@ -284,7 +289,7 @@ SplitPath Split(std::string_view dosPath) {
   std::string text(dosPath);
   std::replace(text.begin(), text.end(), '\\', '/');
   std::string_view rest(text);
-  if (text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':') {
+  if (StartsWithDrive(text)) {
     split.base = DriveTable::Instance().Root(text[0]);
     if (split.base.empty()) split.error = dos::kInvalidDrive;
     rest.remove_prefix(2);
@@ -362,7 +367,8 @@ class DirectoryCache {
 };
 
 // Brings the drive map up to KIVO_DRIVES as it is now; a changed map drops the quick paths,
-// which were answered through the old one.
+// which were answered through the old one. Only a path that starts with a drive needs the map,
+// and it is looked at before every lookup of one (a path without a drive does not depend on it).
 void RefreshDrives() {
   if (DriveTable::Instance().Refresh()) DirectoryCache::Instance().ForgetQuickPaths();
 }
@@ -480,14 +486,14 @@ std::string DriveMappingProblem() {
 }
 
 HostPath ResolveDosPath(std::string_view dosPath) {
-  RefreshDrives();
+  if (StartsWithDrive(dosPath)) RefreshDrives();
   const SplitPath split = Split(dosPath);
   if (split.error != 0) return {{}, split.error};
   return ResolveRenewingCache(split);
 }
 
 HostPath QuickDosPath(std::string_view dosPath) {
-  RefreshDrives();
+  if (StartsWithDrive(dosPath)) RefreshDrives();
   DirectoryCache& cache = DirectoryCache::Instance();
   if (const std::string* known = cache.FindQuickPath(dosPath)) return {*known, 0};
   const SplitPath split = Split(dosPath);
