@@ -12,14 +12,16 @@
 // strace); it prints the side's rate and no ratio.
 //
 // What the pass does beyond the writer is the engine's protocol around every message: the
-// hand-over of the state record (KIVO.DAT written after each saved message), KIVO.CFG's blocks
-// 1 and 2 kept current for each posting call and log line (a look at its stamp each), the two
-// log lines (each a lock, a look at the file at the log's name, an append and an unlock of the
-// log kept open), the template (a look at its stamp while it is unchanged), the user's record
-// copied, the name list and the pass's progress record. To name those costs the benchmark
-// counts the file operations per message of the pass and of the writer. Each round runs the pass on
-// the 24th of another month and the writer alone, in turns, each into fresh bases; the figures
-// are the medians of the rounds.
+// hand-over of the state record (KIVO.DAT, kept open, written in place after each saved message
+// after a look at its name), KIVO.CFG's blocks 1 and 2 kept current for each posting call and
+// log line (a look at its stamp each), the two log lines (each a lock, a look at the file at the
+// log's name, an append and an unlock of the log kept open), the template (a look at its stamp
+// while it is unchanged), the user's record copied, the name list and the pass's progress
+// record (a write and a commit). Those are 17 system calls per message beside the writer's 25,
+// and on tmpfs the system calls are most of the time either side takes. To name those costs the
+// benchmark counts the file operations per message of the pass and of the writer. Each round
+// runs the pass on the 24th of another month and the writer alone, in turns, each into fresh
+// bases; the figures are the medians of the rounds.
 #include <fcntl.h>
 #include <unistd.h>
 
