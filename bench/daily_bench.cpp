@@ -6,17 +6,22 @@
 // nothing and what is compared is the work of the programs. The target: the pass at 0.6 of
 // the writer's rate or better.
 //
-//   daily_bench [users] [rounds]     (defaults 20000, 5)
+//   daily_bench [users] [rounds] [pass|writer]     (defaults 20000, 5)
+//
+// Naming one side runs that side alone, its rounds without the other's (for a profiler or
+// strace); it prints the side's rate and no ratio.
 //
 // What the pass does beyond the writer is the engine's protocol around every message: the
-// hand-over of the state record (KIVO.DAT written after each saved message), KIVO.CFG's blocks
-// 1 and 2 kept current for each posting call and log line (a look at its stamp each), the two
-// log lines (each a lock, a look at the file at the log's name, an append and an unlock of the
-// log kept open), the template (a look at its stamp while it is unchanged), the user's record
-// copied, the name list and the pass's progress record. To name those costs the benchmark
-// counts the file operations per message of the pass and of the writer. Each round runs the pass on
-// the 24th of another month and the writer alone, in turns, each into fresh bases; the figures
-// are the medians of the rounds.
+// hand-over of the state record (KIVO.DAT, kept open, written in place after each saved message
+// after a look at its name), KIVO.CFG's blocks 1 and 2 kept current for each posting call and
+// log line (a look at its stamp each), the two log lines (each a lock, a look at the file at the
+// log's name, an append and an unlock of the log kept open), the template (a look at its stamp
+// while it is unchanged), the user's record copied, the name list and the pass's progress
+// record (a write and a commit). Those are 17 system calls per message beside the writer's 25,
+// and on tmpfs the system calls are most of the time either side takes. To name those costs the
+// benchmark counts the file operations per message of the pass and of the writer. Each round
+// runs the pass on the 24th of another month and the writer alone, in turns, each into fresh
+// bases; the figures are the medians of the rounds.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -169,7 +174,8 @@ void PrintOps(const char* what, const OpCounts& ops, int messages) {
 }
 
 // The pass and the writer alone in turns, round after round, in `dir`.
-void RunIn(const fs::path& dir, int users, int rounds) {
+// `only` names the one side to run, or is empty for both.
+void RunIn(const fs::path& dir, int users, int rounds, const std::string& only) {
   MakeInstallation(dir, users);
   kivo::test::ScopedEnv drives("KIVO_DRIVES", "C=" + dir.string());
   kivo::test::ScopedCwd cwd(dir / "KIVO");
@@ -208,6 +214,15 @@ void RunIn(const fs::path& dir, int users, int rounds) {
     writer = Measure([&] { WriterAlone("JC:\\JAM\\WRITER", users); });
     return users / writer.seconds;
   };
+  if (!only.empty()) {
+    const bool passOnly = only == "pass";
+    const std::vector<std::vector<double>> rates =
+        kivo::bench::InTurns(rounds, {passOnly ? std::function<double()>(passRound) : writerRound});
+    std::printf("  %-22s %10.1f messages/s\n", passOnly ? "daily pass" : "JAM writer alone",
+                kivo::bench::Median(rates[0]));
+    PrintOps(only.c_str(), passOnly ? pass.ops : writer.ops, passOnly ? messages : users);
+    return;
+  }
   const std::vector<std::vector<double>> rates =
       kivo::bench::InTurns(rounds, {passRound, writerRound});
 
@@ -227,8 +242,10 @@ void RunIn(const fs::path& dir, int users, int rounds) {
 int main(int argc, char** argv) {
   const int users = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-  if (users <= 0 || users > 31999 || rounds <= 0) {
-    std::fprintf(stderr, "usage: daily_bench [users, 1 to 31999] [rounds]\n");
+  const std::string only = argc > 3 ? argv[3] : "";
+  if (users <= 0 || users > 31999 || rounds <= 0 ||
+      (only != "" && only != "pass" && only != "writer")) {
+    std::fprintf(stderr, "usage: daily_bench [users, 1 to 31999] [rounds] [pass|writer]\n");
     return 2;
   }
   const std::optional<fs::path> memory = kivo::bench::MemoryDirectory();
@@ -236,7 +253,7 @@ int main(int argc, char** argv) {
   try {
     kivo::test::ScopedEnv tmpdir("TMPDIR", memory->string());
     kivo::test::TempDir inMemory;
-    RunIn(inMemory.path(), users, rounds);
+    RunIn(inMemory.path(), users, rounds, only);
   } catch (const std::exception& error) {
     Fail(error.what());
   }

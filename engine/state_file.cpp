@@ -1,5 +1,8 @@
 #include "engine/state_file.h"
 
+#include <pthread.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -7,7 +10,9 @@
 #include "common/dates.h"
 #include "platform/dos_error.h"
 #include "platform/file_stamp.h"
+#include "platform/file_system_kind.h"
 #include "platform/runtime_error.h"
+#include "platform/shared_file.h"
 
 namespace kivo {
 
@@ -74,22 +79,104 @@ void HoldAsWritten(const StateRecord& state) {
   kept.fileKnown = true;
 }
 
+// KIVO.DAT as the writes of the kept record hold it open from one write to the next, so that
+// each is one write of the record in place and one look at the file's name, not an open, a
+// write and a close. The open file is taken for the file at the name only while the name
+// stands for it with the same mode and owner (`opened`, noted when it was opened); a file moved
+// away or put in its place, or one whose mode or owner changed, is opened anew, as though every
+// write opened it. A process made by fork does not write through its parent's descriptor but
+// opens the file again. On a file system that is not local (platform/file_system_kind.h) the
+// file is closed after each write, as a program elsewhere may see a write only once it is.
+struct HeldStateFile {
+  SharedFile file;
+  struct stat opened {};
+  // Set in a child made by fork: the descriptor is the parent's.
+  bool inherited = false;
+};
+
+HeldStateFile& Held() {
+  static HeldStateFile held;
+  return held;
+}
+
+bool SameFileAtTheName(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
+         a.st_uid == b.st_uid && a.st_gid == b.st_gid;
+}
+
+// Closes the held file; a close that fails is a failed write, as that of each write was when
+// every write closed the file.
+void CloseHeldFile(HeldStateFile& held) {
+  if (held.file.isOpen() && !held.file.Close().ok()) {
+    throw RuntimeError(runtime::kDiskWrite, std::string(kStateFileName), "write");
+  }
+}
+
+// Opens KIVO.DAT into `held` and tells whether it may stay open after the write: only on a
+// local file system, and when the file at the name is the one opened (not one put in its
+// place meanwhile); the status of the name is noted then.
+bool OpenHeldFile(HeldStateFile& held) {
+  static const bool forkWatched =
+      pthread_atfork(nullptr, nullptr, [] { Held().inherited = true; }) == 0;
+  (void)forkWatched;
+  if (ResultCode rc = SharedFile::Open(kStateFileName, ShareMode::kReadWrite, held.file);
+      !rc.ok()) {
+    throw RuntimeError(rc.code(), std::string(kStateFileName), "open");
+  }
+  const FileSystemKind kind = KindOfFileSystem(held.file.hostPath());
+  if (kind == FileSystemKind::kOther) return false;
+  FileIdentity identity;
+  return held.file.GetIdentity(identity).ok() && StatDosPath(kStateFileName, held.opened) &&
+         static_cast<uint64_t>(held.opened.st_dev) == identity.device &&
+         static_cast<uint64_t>(held.opened.st_ino) == identity.inode;
+}
+
+// Writes `record` into KIVO.DAT through the held file, or ends the run as a write of the record
+// does (common/state_record.h): an open that fails with its DOS error, a failed write with 101.
+void WriteThroughHeldFile(const StateRecord& record) {
+  HeldStateFile& held = Held();
+  if (held.inherited) {
+    held.inherited = false;
+    held.file = SharedFile();  // the parent's descriptor, closed in this process only
+  }
+  if (held.file.isOpen()) {
+    struct stat now {};
+    if (!StatDosPath(kStateFileName, now) || !SameFileAtTheName(now, held.opened)) {
+      CloseHeldFile(held);
+    }
+  }
+  const bool keepOpen = held.file.isOpen() || OpenHeldFile(held);
+  if (!held.file.Seek(0).ok() || !held.file.Write(record.data(), StateRecord::kSize).ok()) {
+    (void)held.file.Close();
+    throw RuntimeError(runtime::kDiskWrite, std::string(kStateFileName), "write");
+  }
+  if (!keepOpen) CloseHeldFile(held);
+}
+
 // Writes the held record into the file unless the file holds it already.
 void WriteHeldRecord() {
   KeptRecord& kept = Kept();
   if (!kept.keeping || !kept.loaded) return;
   if (kept.fileKnown && kept.written.bytes() == kept.held.bytes()) return;
   kept.fileKnown = false;  // a write that fails leaves the file unknown
-  WriteStateRecord(kept.held.view());
+  WriteThroughHeldFile(kept.held.view());
   kept.written = kept.held;
   kept.fileKnown = true;
 }
 
+// Ends the keeping; the held file is closed (a close that fails throws, once the keeping has
+// ended).
 void StopKeeping() {
   KeptRecord& kept = Kept();
   kept.keeping = false;
   kept.loaded = false;
   kept.fileKnown = false;
+  HeldStateFile& held = Held();
+  if (held.inherited) {
+    held.inherited = false;
+    held.file = SharedFile();
+  }
+  CloseHeldFile(held);
 }
 
 // Blocks 1 and 2 as the last successful read left them; blank before the first. `stamp` is the
@@ -186,7 +273,10 @@ StateKeeping::~StateKeeping() {
   } catch (...) {
     // The run is ending on another error already; a destructor reports nothing.
   }
-  StopKeeping();
+  try {
+    StopKeeping();
+  } catch (...) {
+  }
 }
 
 void KeepStateInMemory(StateKeeping& keeping) {
@@ -201,7 +291,11 @@ void StopKeepingStateInMemory(StateKeeping& keeping) {
   try {
     WriteHeldRecord();
   } catch (...) {
-    StopKeeping();
+    try {
+      StopKeeping();
+    } catch (...) {
+      // The write's failure is the one reported.
+    }
     throw;
   }
   StopKeeping();

@@ -25,10 +25,14 @@
 //   - at the end of the run (StopKeepingStateInMemory; or, for a run that ends on an error,
 //     the destructor of RunContext::stateKeeping).
 // At each of those points the file holds exactly what it held when every transfer went to the
-// file. What stays in memory in between are the hand-over's own transfers: the reads of the
-// posting routines and of the template expansion, their writes before the save, the core's
-// hand-over and take-back. Without the run lock (a test of the posting alone, say) every
-// transfer goes to the file.
+// file. While the record is kept the file stays open, and each of those writes is one write of
+// the record in place after one look at the file's name: a file moved away or replaced, or one
+// whose mode or owner changed, is opened anew, as is the file in a child made by fork, so that
+// every write goes to the file at the name as though it opened it; on a file system that is
+// not local the file is closed after each write, as before. What stays in memory in between are the
+// hand-over's own transfers: the reads of the posting routines and of the template expansion, their
+// writes before the save, the core's hand-over and take-back. Without the run lock (a test of the
+// posting alone, say) every transfer goes to the file.
 //
 // KIVO.CFG. Blocks 1 and 2 are current before every posting step and every log line, so a
 // configuration saved while the engine runs takes effect at once. They are read again when the

@@ -1,14 +1,13 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/environment.h"
+#include "platform/file_system_kind.h"
 
 namespace kivo {
 
@@ -80,22 +80,15 @@ std::optional<DirectoryStamp> StampOfDirectory(const std::string& dir) {
 // sees every change at once, keep listings; on others (network and user-space file systems)
 // the answer is none, and the directory is listed at every lookup.
 std::optional<std::chrono::nanoseconds> SettlingTime(const std::string& dir) {
-  struct statfs fs {};
-  if (statfs(dir.c_str(), &fs) != 0) return std::nullopt;
-  switch (static_cast<uint64_t>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
+  switch (KindOfFileSystem(dir)) {
+    case FileSystemKind::kLocal:
       return std::chrono::milliseconds(100);
-    case MSDOS_SUPER_MAGIC:  // msdos and vfat
-    case EXFAT_SUPER_MAGIC:
+    case FileSystemKind::kLocalFatTimes:
       return std::chrono::seconds(3);
-    default:
-      return std::nullopt;
+    case FileSystemKind::kOther:
+      break;
   }
+  return std::nullopt;
 }
 
 // Now, by the kernel's own clock (the one file times come from): a clock faked for the process
@@ -172,6 +165,82 @@ class ListingCache {
   Listing scratch_;  // the listing last read and not kept
 };
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+struct DriveEntry {
+  char letter = 0;  // 0 when the entry cannot be understood
+  std::string root;
+};
+
+// One entry "X=directory" of KIVO_DRIVES, blanks around the letter and the directory allowed.
+DriveEntry ParseDriveEntry(std::string_view entry) {
+  const size_t equals = entry.find('=');
+  if (equals == std::string_view::npos) return {};
+  const std::string_view letter = TrimBlanks(entry.substr(0, equals));
+  const std::string_view directory = TrimBlanks(entry.substr(equals + 1));
+  if (letter.size() != 1 || !IsAsciiLetter(letter[0]) || directory.empty()) return {};
+  std::string root(directory);
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return {letter[0], root};
+}
+
+// Calls `visit` for each entry of KIVO_DRIVES, separated by ';'; blank entries are skipped.
+template <class Visit>
+void ForEachDriveEntry(std::string_view map, Visit visit) {
+  while (!map.empty()) {
+    const size_t end = std::min(map.find(';'), map.size());
+    const std::string_view entry = map.substr(0, end);
+    map.remove_prefix(std::min(end + 1, map.size()));
+    if (!TrimBlanks(entry).empty()) visit(entry);
+  }
+}
+
+// The drive map of KIVO_DRIVES, parsed once for each value the variable takes: every lookup
+// compares the variable's value with the one parsed (no copy of it), and only a changed value
+// is parsed again, so that a program that sets the variable while it runs (a test) is served
+// by the new map at its next lookup.
+class DriveTable {
+ public:
+  static DriveTable& Instance() {
+    static DriveTable table;
+    return table;
+  }
+
+  // Brings the table up to the variable's value; true when the value differs from the one the
+  // table was parsed from.
+  bool Refresh() {
+    const char* value = PeekEnv("KIVO_DRIVES");
+    if (value == nullptr ? !set_ : set_ && value_ == value) return false;
+    set_ = value != nullptr;
+    value_ = set_ ? value : "";
+    for (std::string& root : roots_) root.clear();
+    // The first entry for a letter counts.
+    ForEachDriveEntry(value_, [&](std::string_view text) {
+      const DriveEntry entry = ParseDriveEntry(text);
+      if (entry.letter == 0) return;
+      std::string& root = roots_[static_cast<size_t>(AsciiLower(entry.letter) - 'a')];
+      if (root.empty()) root = entry.root;
+    });
+    return true;
+  }
+
+  // The mapped root of a drive letter, or empty; as of the last Refresh.
+  const std::string& Root(char letter) const {
+    static const std::string none;
+    if (!IsAsciiLetter(letter)) return none;
+    return roots_[static_cast<size_t>(AsciiLower(letter) - 'a')];
+  }
+
+ private:
+  bool set_ = false;
+  std::string value_;  // the value parsed, when set_
+  std::array<std::string, 26> roots_;
+};
+
 // What FindEntry found: the name under which the entry exists, or empty when there is none;
 // `listed` is false when the directory itself could not be read (it may be gone).
 struct Entry {
@@ -205,6 +274,11 @@ struct SplitPath {
   uint16_t error = 0;
 };
 
+// Whether the path starts with a drive, "X:".
+bool StartsWithDrive(std::string_view dosPath) {
+  return dosPath.size() >= 2 && IsAsciiLetter(dosPath[0]) && dosPath[1] == ':';
+}
+
 SplitPath Split(std::string_view dosPath) {
   SplitPath split;
   // An embedded NUL would silently cut the path short at the system call.
@@ -215,8 +289,8 @@ SplitPath Split(std::string_view dosPath) {
   std::string text(dosPath);
   std::replace(text.begin(), text.end(), '\\', '/');
   std::string_view rest(text);
-  if (text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':') {
-    split.base = DriveRoot(text[0]);
+  if (StartsWithDrive(text)) {
+    split.base = DriveTable::Instance().Root(text[0]);
     if (split.base.empty()) split.error = dos::kInvalidDrive;
     rest.remove_prefix(2);
   } else if (text[0] == '/') {
@@ -260,15 +334,44 @@ class DirectoryCache {
   void Remember(std::string key, const std::string& directory) {
     // A run touches a handful of directories; a bound keeps a long-lived process from growing
     // the table without end.
-    if (entries_.size() >= kMaxEntries) entries_.clear();
+    if (entries_.size() >= kMaxEntries) Clear();
     entries_.insert_or_assign(std::move(key), directory);
   }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    quickPaths_.clear();
+  }
+
+  // The quick paths (QuickDosPath) answered before, by the DOS path exactly as given: one that
+  // starts at a drive or at the host's root, whose directory is kept here, or a bare name
+  // relative to the current directory, which is its own quick path. They rest on the kept
+  // directories and are dropped with them, and with every change of the drive map.
+  const std::string* FindQuickPath(std::string_view dosPath) const {
+    const auto found = quickPaths_.find(dosPath);
+    return found == quickPaths_.end() ? nullptr : &found->second;
+  }
+  void RememberQuickPath(std::string_view dosPath, const std::string& hostPath) {
+    if (quickPaths_.size() >= kMaxEntries) quickPaths_.clear();
+    quickPaths_.emplace(std::string(dosPath), hostPath);
+  }
+  void ForgetQuickPaths() { quickPaths_.clear(); }
 
  private:
   static constexpr size_t kMaxEntries = 1024;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   std::unordered_map<std::string, std::string> entries_;
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> quickPaths_;
 };
+
+// Brings the drive map up to KIVO_DRIVES as it is now; a changed map drops the quick paths,
+// which were answered through the old one. Only a path that starts with a drive needs the map,
+// and it is looked at before every lookup of one (a path without a drive does not depend on it).
+void RefreshDrives() {
+  if (DriveTable::Instance().Refresh()) DirectoryCache::Instance().ForgetQuickPaths();
+}
 
 // What ResolveDirectory found: the host directory, or error 3 when a component is missing.
 // `cached` tells whether the answer rests on the cache; `stale` that a lookup below a directory
@@ -357,57 +460,9 @@ HostPath ResolveRenewingCache(const SplitPath& split) {
 
 }  // namespace
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-struct DriveEntry {
-  char letter = 0;  // 0 when the entry cannot be understood
-  std::string root;
-};
-
-// One entry "X=directory" of KIVO_DRIVES, blanks around the letter and the directory allowed.
-DriveEntry ParseDriveEntry(std::string_view entry) {
-  const size_t equals = entry.find('=');
-  if (equals == std::string_view::npos) return {};
-  const std::string_view letter = TrimBlanks(entry.substr(0, equals));
-  const std::string_view directory = TrimBlanks(entry.substr(equals + 1));
-  if (letter.size() != 1 || !IsAsciiLetter(letter[0]) || directory.empty()) return {};
-  std::string root(directory);
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return {letter[0], root};
-}
-
-// Calls `visit` for each entry of KIVO_DRIVES, separated by ';'; blank entries are skipped.
-template <class Visit>
-void ForEachDriveEntry(std::string_view map, Visit visit) {
-  while (!map.empty()) {
-    const size_t end = std::min(map.find(';'), map.size());
-    const std::string_view entry = map.substr(0, end);
-    map.remove_prefix(std::min(end + 1, map.size()));
-    if (!TrimBlanks(entry).empty()) visit(entry);
-  }
-}
-
-}  // namespace
-
 std::string DriveRoot(char letter) {
-  if (!IsAsciiLetter(letter)) return {};
-  const std::optional<std::string> map = GetEnv("KIVO_DRIVES");
-  if (!map) return {};
-  // The first entry for a letter counts.
-  std::string root;
-  ForEachDriveEntry(*map, [&](std::string_view text) {
-    const DriveEntry entry = ParseDriveEntry(text);
-    if (root.empty() && entry.letter != 0 && AsciiLower(entry.letter) == AsciiLower(letter)) {
-      root = entry.root;
-    }
-  });
-  return root;
+  RefreshDrives();
+  return DriveTable::Instance().Root(letter);
 }
 
 std::string DriveMappingProblem() {
@@ -431,22 +486,32 @@ std::string DriveMappingProblem() {
 }
 
 HostPath ResolveDosPath(std::string_view dosPath) {
+  if (StartsWithDrive(dosPath)) RefreshDrives();
   const SplitPath split = Split(dosPath);
   if (split.error != 0) return {{}, split.error};
   return ResolveRenewingCache(split);
 }
 
 HostPath QuickDosPath(std::string_view dosPath) {
+  if (StartsWithDrive(dosPath)) RefreshDrives();
+  DirectoryCache& cache = DirectoryCache::Instance();
+  if (const std::string* known = cache.FindQuickPath(dosPath)) return {*known, 0};
   const SplitPath split = Split(dosPath);
   if (split.error != 0) return {{}, split.error};
   if (split.components.empty()) return {split.base.empty() ? "." : split.base, 0};
   Directory dir = ResolveDirectory(split, split.components.size() - 1, /*useCache=*/true);
-  if (dir.stale) {
-    DirectoryCache::Instance().Clear();
+  const bool renewed = dir.stale;
+  if (renewed) {
+    cache.Clear();
     dir = ResolveDirectory(split, split.components.size() - 1, /*useCache=*/false);
   }
   if (dir.host.error != 0) return dir.host;
-  return {Join(dir.host.path, split.components.back()), 0};
+  HostPath host{Join(dir.host.path, split.components.back()), 0};
+  // Kept when its directory now is (resolved through the cache, which keeps what it resolved),
+  // or when it has none to look up.
+  const bool kept = split.base.empty() ? split.components.size() == 1 : !renewed;
+  if (kept) cache.RememberQuickPath(dosPath, host.path);
+  return host;
 }
 
 void ForgetResolvedDirectories() {

@@ -26,6 +26,12 @@
 // looked up afresh. A directory that comes into being under a name that matches more exactly
 // than the one kept is not noticed while the kept one is still there.
 //
+// The quick path of a DOS path (QuickDosPath, which the file operations take) is kept too once
+// its directory is kept, so that a look at a file whose directory is known costs its one
+// system call; it goes whenever the kept directories go. The drive map of KIVO_DRIVES is parsed
+// once for each value the variable takes: a lookup of a path with a drive compares the value
+// with the one parsed, and a changed value is parsed again and drops the quick paths.
+//
 // A name that is not found as given is looked for in the directory's listing. The listings
 // read are kept, each with the directory's stamp (its device, inode and times, by one stat),
 // and serve while the stamp stays the same: a name made, removed or renamed since (in any case

@@ -13,4 +13,6 @@ std::optional<std::string> GetEnv(std::string_view name) {
   return std::string(value);
 }
 
+const char* PeekEnv(const char* name) { return std::getenv(name); }
+
 }  // namespace kivo

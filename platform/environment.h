@@ -14,4 +14,10 @@ namespace kivo {
 // The value of the environment variable `name`, or nullopt when it is not set.
 std::optional<std::string> GetEnv(std::string_view name);
 
+// The value of the environment variable `name` as the environment holds it now, without a copy,
+// or null when it is not set: for a caller that looks at a variable often and only wants to
+// know whether it still holds what it held. The text stays valid until the environment is next
+// changed (setenv, putenv, unsetenv), so the caller compares or copies it at once.
+const char* PeekEnv(const char* name);
+
 }  // namespace kivo

@@ -3,8 +3,12 @@
 // the end, and nowhere else; every other transfer goes through memory, and once the record is
 // no longer kept the file is read afresh.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,14 +35,17 @@ OwnedRecord<StateRecord> RecordWith(uint16_t count) {
   return record;
 }
 
-// The counter as KIVO.DAT holds it now.
-uint16_t CountInTheFile() {
-  const std::vector<uint8_t> bytes = ReadFileBytes(kStateFileName);
+// The counter as the record in `file` holds it now.
+uint16_t RecordCountIn(const std::string& file) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(file);
   if (bytes.size() != StateRecord::kSize) return 0xFFFF;
   OwnedRecord<StateRecord> record;
   std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
   return record->counter(kTotalMsgsCounter);
 }
+
+// The counter as KIVO.DAT holds it now.
+uint16_t CountInTheFile() { return RecordCountIn(std::string(kStateFileName)); }
 
 class KeptState : public testing::Test {
  protected:
@@ -134,6 +141,85 @@ TEST_F(KeptState, AWriteThatFailsEndsTheRunAndIsTriedAgainAtTheNextPoint) {
   EXPECT_EQ(CountAsRead(), 2);
   StopKeepingStateInMemory(ctx_->stateKeeping);
   EXPECT_EQ(CountInTheFile(), 2);
+}
+
+// While the record is kept, KIVO.DAT stays open from one write to the next; each write goes to
+// the file at the name as it is then, as though every write opened it. Each step changes the
+// file between two saved messages the way another program might.
+TEST_F(KeptState, EachWriteGoesToTheFileAtTheNameAsItIsThen) {
+  namespace fs = std::filesystem;
+  KeepStateInMemory(ctx_->stateKeeping);
+  PostingWrites(2);
+  StateAfterSavedMessage();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    uint64_t opens;  // the opens of the next write
+  } steps[] = {
+      {"nothing changed", [] {}, 0},
+      {"another file renamed over it",
+       [] {
+         fs::create_hard_link(kStateFileName, "OLD.DAT");
+         test::WriteFileBytes("NEW.DAT", ReadFileBytes(kStateFileName));
+         fs::rename("NEW.DAT", kStateFileName);
+       },
+       1},
+      {"moved away and copied back",
+       [] {
+         fs::rename(kStateFileName, "MOVED.DAT");
+         fs::copy_file("MOVED.DAT", kStateFileName);
+       },
+       1},
+      {"its mode changed",
+       [] { fs::permissions(kStateFileName, fs::perms::others_read, fs::perm_options::remove); },
+       1},
+      {"nothing changed again", [] {}, 0},
+  };
+  uint16_t count = 2;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    PostingWrites(++count);
+    ResetFileOpCounts();
+    StateAfterSavedMessage();
+    EXPECT_EQ(FileOpCount(FileOp::kOpen), step.opens);
+    EXPECT_EQ(CountInTheFile(), count);
+  }
+  // Neither the file replaced nor the one moved away got the later writes.
+  EXPECT_EQ(RecordCountIn("OLD.DAT"), 3);
+  EXPECT_EQ(RecordCountIn("MOVED.DAT"), 4);
+
+  // A file that is no longer there is not made again: the write ends the run as an open would.
+  fs::remove(kStateFileName);
+  PostingWrites(++count);
+  EXPECT_THROW(StateAfterSavedMessage(), RuntimeError);
+}
+
+// A child made by fork writes KIVO.DAT through a descriptor of its own, and the parent goes on
+// with the one it holds.
+TEST_F(KeptState, AForkedChildWritesThroughItsOwnOpenOfTheFile) {
+  KeepStateInMemory(ctx_->stateKeeping);
+  PostingWrites(2);
+  StateAfterSavedMessage();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PostingWrites(3);
+    ResetFileOpCounts();
+    StateAfterSavedMessage();
+    const bool ownOpen = FileOpCount(FileOp::kOpen) == 1 && CountInTheFile() == 3;
+    std::_Exit(ownOpen ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(CountInTheFile(), 3);
+  PostingWrites(4);
+  ResetFileOpCounts();
+  StateAfterSavedMessage();
+  EXPECT_EQ(FileOpCount(FileOp::kOpen), 0u);
+  EXPECT_EQ(CountInTheFile(), 4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/shared_file.h"
 #include "tests/support/temp_dir.h"
@@ -92,6 +93,42 @@ TEST_F(DosPathTest, DriveRootReadsTheMap) {
   }
   test::ScopedEnv none("KIVO_DRIVES", std::nullopt);
   EXPECT_EQ(ResolveDosPath("C:\\RA").error, 15);
+}
+
+// The drive map is read again whenever KIVO_DRIVES holds another value, and what was answered
+// through the old map (the quick paths of the file operations among it) is not used again.
+TEST_F(DosPathTest, ADriveMappedAnewIsFollowedAtTheNextLookup) {
+  const std::string e = (tmp_ / "drive_e").string();
+  fs::create_directories(e + "/ra");
+  test::WriteFileText(e + "/ra/config.ra", "longer");
+  const std::string file = "C:\\RA\\CONFIG.RA";
+  struct Step {
+    const char* what;
+    std::optional<std::string> drives;
+    std::string root;  // DriveRoot('C'); "" for none
+    std::string host;  // where the file is found
+    int64_t size;      // its size, or -1 when drive C is not mapped
+  } steps[] = {
+      {"as mapped first", "c=" + c_ + "/", c_, c_ + "/RA/CONFIG.RA", 1},
+      {"another root", "C=" + e, e, e + "/ra/config.ra", 6},
+      {"the same root written otherwise", " c = " + e + "/ ", e, e + "/ra/config.ra", 6},
+      {"unset", std::nullopt, "", "", -1},
+      {"set again to the first root", "C=" + c_, c_, c_ + "/RA/CONFIG.RA", 1},
+      {"set but empty", "", "", "", -1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    test::ScopedEnv drives("KIVO_DRIVES", step.drives);
+    for (int lookup = 0; lookup < 2; ++lookup) {  // the second one through what was kept
+      EXPECT_EQ(DriveRoot('c'), step.root);
+      EXPECT_EQ(ResolveDosPath(file).path, step.host);
+      EXPECT_EQ(QuickDosPath(file).error, step.host.empty() ? 15 : 0);
+      EXPECT_EQ(FileSizeOf(file), step.size);
+      SharedFile opened;
+      EXPECT_EQ(SharedFile::Open(file, ShareMode::kReadOnly, opened), step.host.empty() ? 15 : 0);
+      EXPECT_EQ(opened.hostPath(), step.host);
+    }
+  }
 }
 
 // The resolver keeps the directories it has found; each step below changes the tree between two
