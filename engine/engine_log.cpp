@@ -11,6 +11,7 @@
 #include "engine/state_file.h"
 #include "platform/clock.h"
 #include "platform/dos_error.h"
+#include "platform/file_stamp.h"
 #include "platform/runtime_error.h"
 #include "platform/shared_file.h"
 
@@ -86,11 +87,6 @@ HeldLog& Held() {
   return held;
 }
 
-bool SameLogFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
-         a.st_uid == b.st_uid && a.st_gid == b.st_gid;
-}
-
 // Closes the held log; a close that fails ends the run, as the lines it held may be lost.
 void CloseHeld(HeldLog& held) {
   if (!held.file.isOpen()) return;
@@ -117,7 +113,7 @@ void OpenHeld(HeldLog& held, const std::string& name) {
     held.end = -1;
     const bool named = StatDosPath(name, held.opened);
     if (!named) held.opened = {};
-    if (!existed || (named && SameLogFile(before, held.opened)) || tries == kTries) return;
+    if (!existed || (named && SameFileAsOpened(before, held.opened)) || tries == kTries) return;
     CloseHeld(held);
   }
 }
@@ -146,7 +142,7 @@ void Append(const std::string& name, std::string_view text) {
   // and, when it is, where its end lies.
   int64_t size = -1;
   struct stat now {};
-  if (!fresh && StatDosPath(name, now) && SameLogFile(now, held.opened)) {
+  if (!fresh && StatDosPath(name, now) && SameFileAsOpened(now, held.opened)) {
     size = static_cast<int64_t>(now.st_size);
   } else {
     if (!fresh) {

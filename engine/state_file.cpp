@@ -99,11 +99,6 @@ HeldStateFile& Held() {
   return held;
 }
 
-bool SameFileAtTheName(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode &&
-         a.st_uid == b.st_uid && a.st_gid == b.st_gid;
-}
-
 // Closes the held file; a close that fails is a failed write, as that of each write was when
 // every write closed the file.
 void CloseHeldFile(HeldStateFile& held) {
@@ -141,7 +136,7 @@ void WriteThroughHeldFile(const StateRecord& record) {
   }
   if (held.file.isOpen()) {
     struct stat now {};
-    if (!StatDosPath(kStateFileName, now) || !SameFileAtTheName(now, held.opened)) {
+    if (!StatDosPath(kStateFileName, now) || !SameFileAsOpened(now, held.opened)) {
       CloseHeldFile(held);
     }
   }

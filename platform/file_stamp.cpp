@@ -35,4 +35,10 @@ bool IsSettled(const FileStamp& stamp) {
   return stamp.modifiedNs < limit && stamp.changedNs < limit;
 }
 
+bool SameFileAsOpened(const struct stat& now, const struct stat& opened) {
+  return now.st_dev == opened.st_dev && now.st_ino == opened.st_ino &&
+         now.st_mode == opened.st_mode && now.st_uid == opened.st_uid &&
+         now.st_gid == opened.st_gid;
+}
+
 }  // namespace kivo

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string_view>
 
+struct stat;
+
 namespace kivo {
 
 struct FileStamp {
@@ -36,5 +38,11 @@ std::optional<FileStamp> StampOf(std::string_view dosPath);
 // the kernel's own clock (the one the file times come from): no later change can then leave
 // the stamp as it is.
 bool IsSettled(const FileStamp& stamp);
+
+// True when the status `now`, just taken of a file's name, is that of the file whose status
+// `opened` was taken when it was opened and kept open: the same file (device and inode) with the
+// same mode and owner. A file moved away and another put in its place, or a file whose mode or
+// owner was changed under a held descriptor, answers false, so the holder opens it anew.
+bool SameFileAsOpened(const struct stat& now, const struct stat& opened);
 
 }  // namespace kivo
