@@ -140,11 +140,13 @@ KivoResult RunKivo(const KivoRun& run) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // While still root: /dev/shm is sticky, so a leftover of another owner could not be
+    // removed once the child has become the unprivileged user.
+    RemoveFakeTimeLeftoversOfThisPid();
     if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 ||
                      setuid(kUnprivilegedUid) != 0)) {
       _exit(126);
     }
-    RemoveFakeTimeLeftoversOfThisPid();
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }
